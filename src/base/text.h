@@ -1,0 +1,47 @@
+#pragma once
+/// Text helpers. In memory all text is UTF-8; the host's tables, INI files and XFDF files are
+/// Windows-1252. Conversions never fail: a byte that 1252 leaves undefined maps to U+FFFD on the
+/// way in, and a character that 1252 cannot hold becomes '?' on the way out.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace drf {
+
+std::string fromCp1252(std::string_view bytes);
+std::string toCp1252(std::string_view utf8);
+
+/// Number of characters (code points) of a UTF-8 text.
+std::size_t characterCount(std::string_view utf8);
+/// The first `characters` characters, never cutting a character in two.
+std::string_view leftCharacters(std::string_view utf8, std::size_t characters);
+/// Cuts a UTF-8 text so that its Windows-1252 form holds at most `bytes` bytes.
+std::string_view fitCp1252(std::string_view utf8, std::size_t bytes);
+
+/// Upper and lower case of ASCII and of the Latin-1 letters (é -> É), as the host compares names.
+std::string toUpper(std::string_view utf8);
+std::string toLower(std::string_view utf8);
+/// Case-blind equality of two UTF-8 texts, by `toUpper`.
+bool equalsNoCase(std::string_view a, std::string_view b);
+
+std::string_view trimLeft(std::string_view text);
+std::string_view trimRight(std::string_view text);
+std::string_view trim(std::string_view text);
+
+/// Every occurrence of `from` replaced by `to`.
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
+/// Splits on every separator; n separators give n + 1 items, empty ones included.
+std::vector<std::string_view> split(std::string_view text, char separator);
+
+/// `TabsTexte`: item n (from 1) of a ';'-separated list; past the last item, the whole text.
+std::string TabsTexte(int n, std::string_view text);
+/// `SuiteTexte`: item n (from 1) of a ','-separated list; past the last item, the whole text.
+std::string SuiteTexte(int n, std::string_view text);
+/// `SuiteNombre`: the item of `SuiteTexte`, trimmed, read as the number that it begins with, else 0.
+class Decimal;
+Decimal SuiteNombre(int n, std::string_view text);
+/// `remplacepvirgule`: every ';' becomes ',', since ';' separates the cells of a list row.
+std::string remplacepvirgule(std::string_view text);
+
+} // namespace drf
