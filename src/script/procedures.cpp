@@ -1,0 +1,55 @@
+#include "script/procedures.h"
+
+#include "base/text.h"
+
+namespace drf {
+
+namespace procedure_detail {
+
+void throwArgumentError(std::string_view procedure, std::size_t position, const Error& error)
+{
+    throw Error(std::string(procedure) + ", argument " + std::to_string(position) + " : " + error.what());
+}
+
+void throwArgumentCount(std::string_view procedure, std::size_t expected, std::size_t given)
+{
+    throw Error(std::string(procedure) + " : " + std::to_string(given) + " argument(s) donné(s), " +
+                std::to_string(expected) + " au plus attendu(s), ou trop peu");
+}
+
+std::int64_t wholeNumber(const Value& value)
+{
+    Decimal number = value.number();
+    if (number.units() % Decimal::scale != 0)
+        throw Error("Type incompatible : nombre entier attendu, " + number.toString() + " trouvé");
+    return number.truncated();
+}
+
+void throwWrongObject(const Object& object)
+{
+    throw Error("Type incompatible : " + object.objectName() + " ne convient pas ici");
+}
+
+} // namespace procedure_detail
+
+void Procedures::addRaw(std::string_view name, Body body)
+{
+    bodies_.insert_or_assign(toLower(name), std::move(body));
+}
+
+const Procedures::Body* Procedures::find(std::string_view name) const
+{
+    auto found = bodies_.find(toLower(name));
+    return found == bodies_.end() ? nullptr : &found->second;
+}
+
+Value Procedures::call(Interpreter& interpreter, std::string_view name, std::vector<Value>& arguments) const
+{
+    const Body* body = find(name);
+    if (body == nullptr)
+        throw Error((kind_ == Kind::Form ? "Formulaire inconnu : " : "Procédure inconnue : ") +
+                    std::string(name));
+    return (*body)(interpreter, arguments);
+}
+
+} // namespace drf
