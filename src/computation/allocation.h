@@ -23,123 +23,30 @@
 
 #include "base/date.h"
 #include "base/decimal.h"
+#include "tables/host_rows.h"
+#include "tables/module_rows.h"
 
-#include <cstdint>
-#include <string>
 #include <vector>
 
 namespace drf {
 
-/// `typtiers`: the kind of a ledger line.
-enum class LineKind : std::int8_t
-{
-    Nature = 0,       ///< revenue or charge of an invoice, call or loan repayment
-    Tenant = 1,       ///< tenant line, also the housing-benefit account lines
-    Supplier = 2,     ///< supplier line
-    Bank = 3,         ///< bank line
-    AsTenant = 5,     ///< a third party handled as a tenant
-    Contribution = 8, ///< rental-contribution line of a rent call (not read here)
-    Vat = 9,          ///< VAT line, pointing to its nature line through `refligne`
-};
-
-/// `typnature` values that the allocation distinguishes.
-namespace nature {
-constexpr int call = 0;    ///< a third party's line of an invoice or call
-constexpr int revenue = 1; ///< revenue
-constexpr int charge = 2;  ///< charge
-constexpr int payment = 3; ///< payment
-constexpr int asPayment = 4;
-} // namespace nature
-
-/// `nnature` of the call line on the housing-benefit payer's account.
-constexpr int benefitPayerCall = 21;
-/// `complt` of a loan repayment entry.
-constexpr int loanRepayment = 6;
-
-/// One line of the host ledger `mvtecr`, with the fields the allocation reads.
-struct LedgerLine
-{
-    int imm = 0;      ///< building, 0 for an isolated lot
-    int lot = 0;      ///< lot
-    int ecriture = 0; ///< entry number within the owner
-    int ligne = 0;    ///< line number within the entry
-    Date date;        ///< date of the entry
-    LineKind typtiers = LineKind::Nature;
-    int code = 0;         ///< third party (tenant, supplier, bank); the charge nature on loan lines
-    std::string compte;   ///< account
-    std::string libel;    ///< label
-    Decimal mtdebt;       ///< debit
-    Decimal mtcrdt;       ///< credit
-    std::string lettrage; ///< matching key, blank when unmatched
-    std::string piece;    ///< voucher
-    int typnature = 0;    ///< see `nature`
-    int nnature = 0;      ///< nature code, movement type or rent-line role
-    int complt = 0;       ///< kind of entry; 6 loan repayment
-    Decimal repbase;      ///< housing-benefit part of a rent line, or distribution base
-    int refligne = 0;     ///< a VAT line's nature line
-    int reptyp = 0;       ///< distribution kind, 0 none
-    Date repdeb, repfin;  ///< distribution period
-    Date reguldeb, regulfin;
-};
-
-/// One row of `repartition`: the share of a distributed ledger line that falls on one lot.
-struct DistributionShare
-{
-    int ecriture = 0, ligne = 0; ///< the ledger line it distributes
-    int imm = 0, lot = 0;
-    int code = 0; ///< tenant of the lot on the invoice date, 0 none
-    Date repdeb, repfin;
-    Decimal quotepart;
-    Decimal mtdebtht, mtcrdtht, mtdebtva, mtcrdtva;
-};
-
-/// One row of `client`, as the allocation reads it.
-struct TenantRow
-{
-    int imm = 0, lot = 0, code = 0;
-    Date entree, sortie; ///< occupation; an empty `sortie` is a current tenant
-    int tvaon = 0;       ///< 6 = the rental contribution applies
-    int ch1 = 0;         ///< deduction-rate code, key of `reduc`
-    int common = 0;      ///< lease type: the furnished-letting code
-};
-
-/// One row of `lot` (buildings' own records and lots alike): where rows may fall, and its rate.
-struct LotRow
-{
-    int imm = 0, code = 0;
-    int reduc = 0; ///< deduction-rate code, key of `reduc`
-};
-
-/// What the allocation reads of one owner's books.
+/// What the allocation reads of one owner's books: its ledger lines, distribution rows, tenants
+/// and lots (buildings' own records included), each with the owner's `propr`.
 struct OwnerBooks
 {
     int propr = 0;
-    std::vector<LedgerLine> ledger;
-    std::vector<DistributionShare> shares;
-    std::vector<TenantRow> tenants;
-    std::vector<LotRow> lots;
-};
-
-/// A nature code and its grouping code, from `revenus` or `charg`.
-struct NatureGroup
-{
-    int code = 0;
-    int regroup = 0;
-};
-
-/// A deduction rate of `reduc`.
-struct DeductionRate
-{
-    int code = 0;
-    Decimal taux; ///< percent
+    std::vector<tables::Mvtecr> ledger;
+    std::vector<tables::Repartition> shares;
+    std::vector<tables::Client> tenants;
+    std::vector<tables::Lot> lots;
 };
 
 /// Tables shared by all owners.
 struct SharedTables
 {
-    std::vector<NatureGroup> revenus;
-    std::vector<NatureGroup> charg;
-    std::vector<DeductionRate> reduc;
+    std::vector<tables::Nature> revenus;
+    std::vector<tables::Nature> charg;
+    std::vector<tables::Reduc> reduc;
     std::vector<int> crlGroups; ///< grouping codes of the code list "DRF03", subject to the contribution
 };
 
@@ -159,17 +66,17 @@ constexpr int crlDue = 6;
 struct PaidRow
 {
     int propr = 0;
-    std::string compte; ///< account of the group (loan rows: of the bank line)
+    tables::AccountCode compte; ///< account of the group (loan rows: of the bank line)
     int imm = 0, lot = 0;
     int ecriture = 0, ligne = 0;   ///< the called nature line
     int recriture = 0, rligne = 0; ///< the payment line (loan rows: entry and bank line)
     Date regltdate;
-    std::string rlibel;
+    tables::LedgerLabel rlibel;
     Decimal regltmt; ///< signed payment amount
     Decimal total;   ///< called total of the group
     int code = 0;    ///< tenant, 0 none
     Date date;
-    std::string libel;
+    tables::LedgerLabel libel;
     Decimal appht, apptva, appttc; ///< called amounts
     Decimal ht, tva, ttc;          ///< paid shares
     int typnature = 0, nnature = 0, regroup = 0;
@@ -178,7 +85,8 @@ struct PaidRow
     Date repdeb, repfin;
     Decimal quotepart;
     int reptyp = 0;
-    std::string piece, lettrage;
+    tables::VoucherText piece;
+    tables::MatchingKey lettrage;
     Decimal taux;  ///< the lot's deduction rate, percent
     int crl = 0;   ///< `crlDue` or 0
     Decimal tauxl; ///< the tenant's deduction rate, percent
