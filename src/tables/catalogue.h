@@ -1,0 +1,49 @@
+#pragma once
+/// Every table by name, with the layout that we create it with: the tables that the module
+/// installs (its Datadrf and Systemdrf folders) and the host's tables (for sample hosts).
+
+#include "xbase/table.h"
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace drf::tables {
+
+/// The folder that a table belongs in.
+enum class TableFolder
+{
+    ModuleData, ///< Datadrf: the module's own tables
+    System,     ///< Systemdrf: the metadata tables
+    HostData,   ///< the host's data folder
+};
+
+struct TableSpec
+{
+    std::string name; ///< base name of the files, lower case
+    TableFolder folder = TableFolder::HostData;
+    std::vector<xbase::FieldInfo> fields;
+    std::vector<xbase::TagDefinition> tags;
+};
+
+/// The tables that the module ships: `foncier`, `cmodeselect`, the four form-line tables and its
+/// copy of `regroup` in Datadrf; `ztab`, `tmenu`, `ztips` and `codeliste` in Systemdrf.
+const std::vector<TableSpec>& installedTables();
+/// The host's tables that the module reads, as our sample hosts lay them out.
+const std::vector<TableSpec>& hostTables();
+/// The spec of that name in `specs`, compared without regard to case; nullptr when none.
+const TableSpec* findTable(const std::vector<TableSpec>& specs, std::string_view name);
+
+/// The folder name of an installed table's folder: "Datadrf" or "Systemdrf".
+std::string_view folderName(TableFolder folder);
+
+/// Creates the empty table `spec` in `folder` ("<name>.dbf" and its memo and index files) and
+/// leaves it open exclusively. With `withTags` false the tags are left for `addTags`, which is
+/// faster when many rows follow.
+xbase::Table createTable(const std::filesystem::path& folder, const TableSpec& spec, bool withTags = true);
+/// Adds the spec's tags to a table created without them.
+void addTags(xbase::Table& table, const TableSpec& spec);
+
+} // namespace drf::tables
