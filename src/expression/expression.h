@@ -99,6 +99,7 @@ public:
     /// `evaluate` that must give a logical (a condition); throws otherwise.
     bool test(const Row& row) const;
 
+    /// The expression as written, without surrounding blanks.
     const std::string& text() const { return text_; }
     /// Calls only built-in functions, and no object method.
     bool isPure() const { return pure_; }
@@ -110,8 +111,11 @@ public:
 
 private:
     Expression();
+    static Expression fromParse(std::string_view text, std::size_t& offset, bool wholeText);
 
+    std::string source_; ///< the text that columns in messages count in
     std::string text_;
+    Scope* scope_ = nullptr;
     std::unique_ptr<detail::Node> root_;
     bool pure_ = true;
     bool readsDeleted_ = false;

@@ -15,31 +15,31 @@ namespace {
                 std::string(typeName(found)) + " trouvé");
 }
 
-[[noreturn]] void throwUnknownMember(const Object& object, std::string_view kind, std::string_view name)
+[[noreturn]] void throwUnknownMember(const Object& object, std::string_view unknown, std::string_view name)
 {
-    throw Error(std::string(kind) + " inconnu(e) de " + object.objectName() + " : " + std::string(name));
+    throw Error(std::string(unknown) + " de " + object.objectName() + " : " + std::string(name));
 }
 
 } // namespace
 
 Value Object::property(std::string_view name) const
 {
-    throwUnknownMember(*this, "Propriété", name);
+    throwUnknownMember(*this, "Propriété inconnue", name);
 }
 
 void Object::setProperty(std::string_view name, const Value&)
 {
-    throwUnknownMember(*this, "Propriété", name);
+    throwUnknownMember(*this, "Propriété inconnue", name);
 }
 
 Value Object::indexedProperty(std::string_view name, const std::vector<Value>&) const
 {
-    throwUnknownMember(*this, "Membre", name);
+    throwUnknownMember(*this, "Membre inconnu", name);
 }
 
 void Object::setIndexedProperty(std::string_view name, const std::vector<Value>&, const Value&)
 {
-    throwUnknownMember(*this, "Propriété", name);
+    throwUnknownMember(*this, "Propriété inconnue", name);
 }
 
 Value Object::call(std::string_view name, std::vector<Value>& arguments)
