@@ -50,6 +50,21 @@ constexpr int addressColumns = 8;
 using FormEngine =
     std::function<FormLines(int owner, std::string_view formCode, std::span<const tables::Foncier> rows)>;
 
+/// The form-line engine over the mapping tables, for owners whose `lot` records are given.
+FormEngine formEngine(const CerfaTables& mapping, std::span<const tables::Lot> lots);
+
+/// An associate's part of a company: `quotepart` shares out of the owner's `nbparts`.
+struct Share
+{
+    Decimal held = 1;
+    Decimal total = 1;
+
+    /// amount × held / total, kept to the millionth (the part is not rounded to cents).
+    Decimal of(Decimal amount) const { return Decimal::mulDiv(amount, held, total); }
+    /// The same rounded to cents, halves away from zero.
+    Decimal ofCents(Decimal amount) const { return of(amount).round(2); }
+};
+
 /// What a view reads of one owner.
 struct OwnerDeclaration
 {
