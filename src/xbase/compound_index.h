@@ -34,6 +34,7 @@
 namespace drf::xbase {
 
 class IndexStorage;
+struct IndexState;
 
 /// One tag as its header describes it.
 struct IndexTag
@@ -98,7 +99,8 @@ public:
 
 private:
     friend class CompoundIndex;
-    CompoundIndex* index_ = nullptr;
+    friend struct IndexState;
+    IndexState* index_ = nullptr;
     std::size_t tag_ = 0;
     std::uint32_t page_ = 0;
     std::vector<IndexEntry> leaf_;
@@ -115,13 +117,15 @@ public:
     static CompoundIndex create(const std::filesystem::path& path);
     /// Over any storage (a file in memory for tests and fuzzing).
     static CompoundIndex open(std::unique_ptr<IndexStorage> storage, bool writable);
+    static CompoundIndex create(std::unique_ptr<IndexStorage> storage);
 
     CompoundIndex(CompoundIndex&&) noexcept;
     CompoundIndex& operator=(CompoundIndex&&) noexcept;
     ~CompoundIndex();
 
     const std::string& fileName() const;
-    /// The tags in directory order (by name).
+    /// The tags, in directory order (by name) when the file was opened; a tag that appears later
+    /// (added here, or by another program) comes last, so a tag's number stays the same.
     const std::vector<IndexTag>& tags() const;
     /// The tag of that name, whatever its case.
     std::optional<std::size_t> findTag(std::string_view name) const;
@@ -162,10 +166,8 @@ public:
     std::uint32_t changeCounter() const;
 
 private:
-    friend class TagCursor;
-    struct State;
-    explicit CompoundIndex(std::unique_ptr<State> state);
-    std::unique_ptr<State> state_;
+    explicit CompoundIndex(std::unique_ptr<IndexState> state);
+    std::unique_ptr<IndexState> state_;
 };
 
 } // namespace drf::xbase

@@ -1,0 +1,188 @@
+#include "xbase/compound_index.h"
+
+#include "base/error.h"
+#include "xbase/index_header.h"
+#include "xbase/index_node.h"
+#include "xbase/index_storage.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+
+namespace drf::xbase {
+namespace {
+
+using Bytes = std::shared_ptr<std::vector<std::uint8_t>>;
+using Model = std::multimap<IndexKey, std::uint32_t>;
+
+Page pageAt(const Bytes& bytes, std::uint32_t offset)
+{
+    Page page{};
+    EXPECT_LE(offset + pageSize, bytes->size());
+    std::copy_n(bytes->begin() + offset, pageSize, page.begin());
+    return page;
+}
+
+/// Walks a tag's tree straight from the file's bytes and checks what every write must keep: each
+/// interior entry is the last entry below its child, all leaves are at one depth, each level is
+/// chained left to right in order, no node but a root leaf is empty, and the leaves hold the
+/// model's entries in order. Free byte counts are checked by the decoder. Returns the depth.
+class TreeChecker
+{
+public:
+    TreeChecker(Bytes bytes, KeyFormat format)
+        : bytes_(std::move(bytes))
+        , format_(format)
+    {}
+
+    std::size_t check(std::uint32_t headerOffset, const Model& model)
+    {
+        levels_.clear();
+        leafDepth_.reset();
+        const auto root = rootOf(pageAt(bytes_, headerOffset));
+        const auto top = decodeNode(pageAt(bytes_, root), root, format_);
+        EXPECT_TRUE(top.root);
+        walk(root, 0);
+        checkChains();
+        std::vector<std::pair<IndexKey, std::uint32_t>> expected(model.begin(), model.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(leafEntries_, expected);
+        leafEntries_.clear();
+        return levels_.size();
+    }
+
+private:
+    NodeEntry walk(std::uint32_t offset, std::size_t depth)
+    {
+        const auto node = decodeNode(pageAt(bytes_, offset), offset, format_);
+        if (levels_.size() <= depth)
+            levels_.resize(depth + 1);
+        levels_[depth].push_back({offset, node.left, node.right});
+        EXPECT_EQ(node.root, depth == 0);
+        if (node.leaf) {
+            EXPECT_EQ(depth + 1, leafDepth_.value_or(depth + 1)) << "leaves at two depths";
+            leafDepth_ = depth + 1;
+            for (const auto& entry : node.entries)
+                leafEntries_.emplace_back(entry.key, entry.recno);
+            EXPECT_TRUE(!node.entries.empty() || depth == 0) << "empty leaf at 0x" << std::hex << offset;
+            return node.entries.empty() ? NodeEntry{} : node.entries.back();
+        }
+        EXPECT_FALSE(node.entries.empty()) << "empty interior node";
+        for (const auto& entry : node.entries) {
+            const auto last = walk(entry.child, depth + 1);
+            EXPECT_EQ(entry.key, last.key) << "interior key at 0x" << std::hex << offset;
+            EXPECT_EQ(entry.recno, last.recno);
+        }
+        return node.entries.back();
+    }
+
+    void checkChains() const
+    {
+        for (const auto& level : levels_)
+            for (std::size_t i = 0; i < level.size(); ++i) {
+                EXPECT_EQ(level[i].left, i == 0 ? noPage : level[i - 1].offset);
+                EXPECT_EQ(level[i].right, i + 1 == level.size() ? noPage : level[i + 1].offset);
+            }
+    }
+
+    struct Linked
+    {
+        std::uint32_t offset, left, right;
+    };
+    Bytes bytes_;
+    KeyFormat format_;
+    std::vector<std::vector<Linked>> levels_;
+    std::optional<std::size_t> leafDepth_;
+    std::vector<std::pair<IndexKey, std::uint32_t>> leafEntries_;
+};
+
+std::vector<std::pair<IndexKey, std::uint32_t>> scanned(CompoundIndex& index, std::size_t tag)
+{
+    std::vector<std::pair<IndexKey, std::uint32_t>> entries;
+    for (auto cursor = index.first(tag); !cursor.atEnd(); cursor.next())
+        entries.emplace_back(cursor.entry().key, cursor.entry().recno);
+    return entries;
+}
+
+struct RandomCase
+{
+    const char* name;
+    std::size_t keyLength;
+    KeyFill fill;
+    int steps;
+    std::size_t sharedPrefix; ///< leading bytes equal in every key, as in long padded texts
+    int alphabet;             ///< few letters make many equal keys
+};
+
+class RandomChanges : public testing::TestWithParam<RandomCase>
+{};
+
+/// Random inserts and removals, checked against a multimap after every flush, down to empty.
+TEST_P(RandomChanges, KeepTheTreeSoundAtEveryStep)
+{
+    const auto& param = GetParam();
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+    auto index = CompoundIndex::create(std::make_unique<MemoryStorage>(bytes));
+    NewTag definition;
+    definition.name = "T";
+    definition.keyExpression = "k";
+    definition.keyLength = param.keyLength;
+    definition.fill = param.fill;
+    const auto tag = index.addTag(definition, {});
+    index.flush();
+    TreeChecker checker(bytes, {param.keyLength, param.fill});
+    const auto header = index.tags()[tag].headerOffset;
+
+    std::mt19937 random(1234);
+    auto randomKey = [&] {
+        IndexKey key(param.keyLength, static_cast<char>(param.fill));
+        const auto used =
+            std::uniform_int_distribution<std::size_t>(param.sharedPrefix, param.keyLength)(random);
+        for (std::size_t i = 0; i < used; ++i)
+            key[i] = i < param.sharedPrefix ? 'P' : static_cast<char>('A' + random() % param.alphabet);
+        return key;
+    };
+    Model model;
+    std::size_t deepest = 0;
+    for (int step = 0; step < param.steps; ++step) {
+        const bool grow = model.empty() || random() % 10 < (step < param.steps / 2 ? 7 : 2);
+        if (grow) {
+            const auto key = randomKey();
+            const auto recno = static_cast<std::uint32_t>(1 + random() % (step % 3 == 0 ? 300'000 : 900));
+            const bool fresh = std::none_of(model.begin(), model.end(),
+                                            [&](auto& e) { return e.first == key && e.second == recno; });
+            ASSERT_EQ(index.insert(tag, key, recno), fresh);
+            if (fresh)
+                model.emplace(key, recno);
+        } else {
+            auto victim = std::next(model.begin(), static_cast<std::ptrdiff_t>(random() % model.size()));
+            ASSERT_TRUE(index.remove(tag, victim->first, victim->second));
+            ASSERT_FALSE(index.remove(tag, victim->first, victim->second));
+            model.erase(victim);
+        }
+        if (step % 7 == 0 || step + 1 == param.steps) {
+            index.flush();
+            deepest = std::max(deepest, checker.check(header, model));
+            if (testing::Test::HasFailure())
+                FAIL() << "after step " << step;
+        }
+    }
+    EXPECT_GE(deepest, 3u);
+    while (!model.empty()) {
+        ASSERT_TRUE(index.remove(tag, model.begin()->first, model.begin()->second));
+        model.erase(model.begin());
+    }
+    index.flush();
+    EXPECT_EQ(checker.check(header, model), 1u);
+    EXPECT_TRUE(scanned(index, tag).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, RandomChanges,
+                         testing::Values(RandomCase{"Text", 10, KeyFill::Blank, 12000, 0, 6},
+                                         RandomCase{"LongText", 240, KeyFill::Blank, 600, 200, 3},
+                                         RandomCase{"Numbers", 8, KeyFill::Zero, 12000, 1, 20}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+} // namespace
+} // namespace drf::xbase
