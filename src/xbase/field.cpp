@@ -40,7 +40,7 @@ FieldInfo FieldInfo::autoIncrementKey(std::string name, std::int32_t first, int 
 
 FieldInfo FieldInfo::memo(std::string name)
 {
-    return {.name = std::move(name), .type = FieldType::Memo, .width = 4, .binary = true};
+    return {.name = std::move(name), .type = FieldType::Memo, .width = 4};
 }
 
 } // namespace drf::xbase

@@ -21,6 +21,7 @@
 
 #include "base/date.h"
 #include "base/decimal.h"
+#include "expression/expression.h"
 
 #include <chrono>
 #include <cstdint>
@@ -123,8 +124,8 @@ class Table;
 
 /// A read-only view of one record's bytes; valid while the reader or buffer that gave it is unchanged.
 /// Decoders take the field's index (see `Table::fieldIndex`); an index out of range is a programming
-/// error and throws.
-class RecordView
+/// error and throws. As an expression `Row`, a filter bound to the table evaluates on it directly.
+class RecordView : public Row
 {
 public:
     RecordView(const Table& table, std::uint32_t recno, std::string_view bytes)
@@ -134,8 +135,8 @@ public:
     {}
 
     const Table& table() const { return *table_; }
-    std::uint32_t recno() const { return recno_; } ///< from 1; 0 for a new record not yet appended
-    bool deleted() const { return !bytes_.empty() && bytes_[0] == '*'; }
+    std::uint32_t recno() const override { return recno_; } ///< from 1; 0 for a record not yet appended
+    bool deleted() const override { return !bytes_.empty() && bytes_[0] == '*'; }
     std::string_view bytes() const { return bytes_; }
 
     /// The field's stored bytes, untouched.
@@ -157,6 +158,10 @@ public:
     std::string memo(int field) const;
     /// The memo's block number, 0 when there is none.
     std::uint32_t memoBlock(int field) const;
+    /// The field as an expression value: C and V keep their blanks (as keys like `nom+pnom` need),
+    /// memos give their text, a null field gives null.
+    Value value(int field) const;
+    Value field(int index) const override { return value(index); }
 
 private:
     const Table* table_;
@@ -198,6 +203,9 @@ public:
     /// Copies the field's bytes as they stand (same width), for copies between like tables.
     void setRaw(int field, std::string_view bytes);
 
+    /// Memos set and not yet written, by field index.
+    const std::vector<std::pair<int, std::string>>& pendingMemos() const { return pendingMemos_; }
+
 private:
     friend class Table;
     void clearNull(int field);
@@ -228,7 +236,9 @@ private:
     std::unique_ptr<State> state_;
 };
 
-class Table
+/// As an expression `Schema`, the table answers for its plain field names and for its alias (the
+/// file's base name in lower case).
+class Table : public Schema
 {
 public:
     /// Opens a table; the memo and index files of the same base name are found whatever their case.
@@ -241,7 +251,7 @@ public:
 
     Table(Table&&) noexcept;
     Table& operator=(Table&&) noexcept;
-    ~Table();
+    ~Table() override;
 
     const std::filesystem::path& path() const;
     OpenMode mode() const;
@@ -260,6 +270,8 @@ public:
     std::optional<int> fieldIndex(std::string_view name) const;
     /// Like `fieldIndex`, with an error naming the file and field when it is missing.
     int requireField(std::string_view name) const;
+    std::optional<int> fieldIndex(std::string_view alias, std::string_view field) const override;
+    const std::string& alias() const;
 
     /// Reads the header again (count, next autoincrement values), as others may have appended.
     void refresh();
@@ -279,9 +291,9 @@ public:
 
     /// The index tags of the structural index; empty without one.
     std::vector<TagInfo> tags() const;
-    /// Record numbers whose key in `tag` starts with the stored bytes of `keyPrefix`, in index order;
-    /// `keyPrefix` is the key as the tag's expression gives it (text), see `numberKey` for numbers.
-    std::vector<std::uint32_t> seek(std::string_view tag, std::string_view keyPrefix) const;
+    /// Record numbers of the entries of `tag` whose key is `key` (a text finds every key that starts
+    /// with it), in index order. The tag's FOR expression decides which records have entries.
+    std::vector<std::uint32_t> seek(std::string_view tag, const Value& key) const;
 
     /// Removes deleted records: a new file beside, memo and index rebuilt, renamed over. Exclusive.
     void pack();
@@ -298,6 +310,10 @@ public:
 
 private:
     explicit Table(std::unique_ptr<Impl> impl);
+    /// Rewrites record `recno` under its lock: `change` makes the new bytes from the stored ones;
+    /// the memos pending in `record` are written with it, and `record` receives the result.
+    void rewrite(std::uint32_t recno, RecordBuffer& record,
+                 const std::function<void(std::string&, const RecordView&)>& change);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -1,0 +1,480 @@
+/// Decoding and encoding of field values in a record's bytes.
+
+#include "xbase/errors.h"
+#include "xbase/header.h"
+#include "xbase/table_impl.h"
+
+#include "base/text.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace drf::xbase {
+
+namespace {
+
+const Layout& layoutOf(const Table& table)
+{
+    return table.impl().header.layout;
+}
+
+const FieldInfo& fieldAt(const Table& table, int field)
+{
+    const auto& fields = layoutOf(table).fields;
+    if (field < 0 || static_cast<std::size_t>(field) >= fields.size())
+        throw fileError("Numéro de champ hors de la table (" + std::to_string(field) + ")",
+                        table.impl().fileName);
+    return fields[field];
+}
+
+Error fieldFault(const Table& table, int field, std::string_view what)
+{
+    return fieldError(what, layoutOf(table).fields[field].name, table.impl().fileName);
+}
+
+std::string_view trimStored(std::string_view bytes)
+{
+    auto end = bytes.find_last_not_of(std::string_view(" \0", 2));
+    return end == std::string_view::npos ? std::string_view() : bytes.substr(0, end + 1);
+}
+
+std::string_view trimBoth(std::string_view bytes)
+{
+    auto start = bytes.find_first_not_of(std::string_view(" \0", 2));
+    if (start == std::string_view::npos)
+        return {};
+    return trimStored(bytes.substr(start));
+}
+
+bool bitSet(std::string_view flags, int bit)
+{
+    return static_cast<std::uint8_t>(flags[bit / 8]) >> (bit % 8) & 1;
+}
+
+std::int64_t readInt64(std::string_view bytes)
+{
+    std::uint64_t value = 0;
+    for (int i = 7; i >= 0; --i)
+        value = value << 8 | static_cast<std::uint8_t>(bytes[i]);
+    return static_cast<std::int64_t>(value);
+}
+
+void writeInt64(std::string& bytes, std::size_t at, std::int64_t value)
+{
+    auto bits = static_cast<std::uint64_t>(value);
+    for (int i = 0; i < 8; ++i)
+        bytes[at + i] = static_cast<char>(bits >> (8 * i) & 0xFF);
+}
+
+/// Digits with an optional sign and point, the usual stored form, read without allocating;
+/// nothing for any other text (exponents, garbage), which the general parser then tries.
+std::optional<Decimal> parsePlainNumber(std::string_view text)
+{
+    bool negative = false;
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    std::int64_t whole = 0;
+    int wholeDigits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++wholeDigits)
+        whole = whole * 10 + (text[i] - '0');
+    std::int64_t fraction = 0;
+    int fractionDigits = 0;
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++fractionDigits)
+            if (fractionDigits < Decimal::scaleDigits)
+                fraction = fraction * 10 + (text[i] - '0');
+    }
+    if (i != text.size() || wholeDigits + fractionDigits == 0 || wholeDigits > 12 ||
+        fractionDigits > Decimal::scaleDigits)
+        return std::nullopt;
+    for (int d = fractionDigits; d < Decimal::scaleDigits; ++d)
+        fraction *= 10;
+    auto units = whole * Decimal::scale + fraction;
+    return Decimal::fromUnits(negative ? -units : units);
+}
+
+int digit(char c)
+{
+    return c >= '0' && c <= '9' ? c - '0' : -1;
+}
+
+std::optional<int> digitsOf(std::string_view text)
+{
+    int value = 0;
+    for (char c : text) {
+        int d = digit(c);
+        if (d < 0)
+            return std::nullopt;
+        value = value * 10 + d;
+    }
+    return value;
+}
+
+bool isMemoType(FieldType type)
+{
+    return type == FieldType::Memo || type == FieldType::General || type == FieldType::Blob;
+}
+
+} // namespace
+
+std::string_view RecordView::raw(int field) const
+{
+    const auto& f = fieldAt(*table_, field);
+    return bytes_.substr(f.offset, f.width);
+}
+
+std::string_view RecordView::textView(int field) const
+{
+    const auto& f = fieldAt(*table_, field);
+    auto bytes = bytes_.substr(f.offset, f.width);
+    if (f.type != FieldType::Varchar && f.type != FieldType::Varbinary)
+        return trimStored(bytes);
+    const auto& layout = layoutOf(*table_);
+    int bit = layout.lengthBit[field];
+    if (bit >= 0 && layout.nullFlags >= 0 &&
+        bitSet(bytes_.substr(layout.fields[layout.nullFlags].offset), bit)) {
+        auto length = static_cast<std::uint8_t>(bytes.back());
+        if (length >= bytes.size())
+            throw fieldFault(*table_, field, "Longueur de texte invalide");
+        return bytes.substr(0, length);
+    }
+    return bytes;
+}
+
+std::string RecordView::text(int field) const
+{
+    const auto& f = fieldAt(*table_, field);
+    if (isMemoType(f.type))
+        return memo(field);
+    if (f.type == FieldType::Varbinary)
+        return std::string(textView(field));
+    if (f.type == FieldType::Character || f.type == FieldType::Varchar)
+        return fromCp1252(textView(field));
+    return fromCp1252(trimBoth(raw(field)));
+}
+
+Decimal RecordView::number(int field) const
+{
+    const auto& f = fieldAt(*table_, field);
+    auto bytes = bytes_.substr(f.offset, f.width);
+    switch (f.type) {
+    case FieldType::Numeric:
+    case FieldType::Float: {
+        auto text = trimBoth(bytes);
+        if (text.empty())
+            return Decimal();
+        if (auto plain = parsePlainNumber(text))
+            return *plain;
+        if (text.find_first_not_of('*') == std::string_view::npos)
+            throw fieldFault(*table_, field, "Valeur numérique dépassant la largeur du champ (débordement)");
+        if (auto parsed = Decimal::parse(text))
+            return *parsed;
+        throw fieldFault(*table_, field, "Valeur numérique illisible");
+    }
+    case FieldType::Integer:
+        return Decimal::fromInteger(static_cast<std::int32_t>(readU32(bytes, 0)));
+    case FieldType::Currency:
+        return Decimal::fromUnits(readInt64(bytes) * (Decimal::scale / 10000));
+    case FieldType::Double: {
+        double value = std::bit_cast<double>(static_cast<std::uint64_t>(readInt64(bytes)));
+        if (!std::isfinite(value) || std::fabs(value) > 9.2e12)
+            throw fieldFault(*table_, field, "Valeur numérique hors limites");
+        return Decimal::fromDouble(value);
+    }
+    default:
+        throw fieldFault(*table_, field, "Le champ n'est pas numérique");
+    }
+}
+
+std::int64_t RecordView::integer(int field) const
+{
+    const auto& f = fieldAt(*table_, field);
+    if (f.type == FieldType::Integer)
+        return static_cast<std::int32_t>(readU32(bytes_, f.offset));
+    return number(field).truncated();
+}
+
+Date RecordView::date(int field) const
+{
+    const auto& f = fieldAt(*table_, field);
+    auto bytes = bytes_.substr(f.offset, f.width);
+    if (f.type == FieldType::DateTime) {
+        auto day = static_cast<std::int32_t>(readU32(bytes, 0));
+        return day <= 0 ? Date() : Date::fromJulian(day);
+    }
+    if (f.type != FieldType::Date)
+        throw fieldFault(*table_, field, "Le champ n'est pas une date");
+    if (trimBoth(bytes).empty() || bytes == "00000000")
+        return Date();
+    auto year = digitsOf(bytes.substr(0, 4));
+    auto month = digitsOf(bytes.substr(4, 2));
+    auto day = digitsOf(bytes.substr(6, 2));
+    if (year && month && day)
+        if (auto date = Date::tryYmd(*year, *month, *day))
+            return *date;
+    throw fieldFault(*table_, field, "Date illisible");
+}
+
+bool RecordView::logical(int field) const
+{
+    const auto& f = fieldAt(*table_, field);
+    if (f.type != FieldType::Logical)
+        throw fieldFault(*table_, field, "Le champ n'est pas logique");
+    char c = bytes_[f.offset];
+    return c == 'T' || c == 't' || c == 'Y' || c == 'y';
+}
+
+bool RecordView::isNull(int field) const
+{
+    fieldAt(*table_, field);
+    const auto& layout = layoutOf(*table_);
+    int bit = layout.nullBit[field];
+    return bit >= 0 && bitSet(bytes_.substr(layout.fields[layout.nullFlags].offset), bit);
+}
+
+std::uint32_t RecordView::memoBlock(int field) const
+{
+    const auto& f = fieldAt(*table_, field);
+    if (!isMemoType(f.type))
+        throw fieldFault(*table_, field, "Le champ n'est pas un mémo");
+    auto bytes = bytes_.substr(f.offset, f.width);
+    if (f.width == 4)
+        return readU32(bytes, 0);
+    auto text = trimBoth(bytes);
+    if (text.empty())
+        return 0;
+    std::uint32_t block = 0;
+    for (char c : text) {
+        int d = digit(c);
+        if (d < 0 || block > std::numeric_limits<std::uint32_t>::max() / 10)
+            throw fieldFault(*table_, field, "Pointeur de mémo illisible");
+        block = block * 10 + static_cast<std::uint32_t>(d);
+    }
+    return block;
+}
+
+std::string RecordView::memo(int field) const
+{
+    const auto& f = fieldAt(*table_, field);
+    auto block = memoBlock(field);
+    if (block == 0)
+        return {};
+    auto bytes = table_->impl().readMemo(block, f.name);
+    if (f.type == FieldType::Memo && !f.binary)
+        return fromCp1252(bytes);
+    return bytes;
+}
+
+Value RecordView::value(int field) const
+{
+    const auto& f = fieldAt(*table_, field);
+    if (isNull(field))
+        return Value();
+    switch (f.type) {
+    case FieldType::Character:
+        return Value(fromCp1252(raw(field)));
+    case FieldType::Varchar:
+        return Value(fromCp1252(textView(field)));
+    case FieldType::Varbinary:
+        return Value(std::string(textView(field)));
+    case FieldType::Numeric:
+    case FieldType::Float:
+    case FieldType::Integer:
+    case FieldType::Double:
+    case FieldType::Currency:
+        return Value(number(field));
+    case FieldType::Date:
+    case FieldType::DateTime:
+        return Value(date(field));
+    case FieldType::Logical:
+        return Value(logical(field));
+    case FieldType::Memo:
+    case FieldType::General:
+    case FieldType::Blob:
+        return Value(memo(field));
+    default:
+        throw fieldFault(*table_, field, "Type de champ inconnu");
+    }
+}
+
+RecordBuffer::RecordBuffer(const Table& table)
+    : table_(&table)
+    , bytes_(layoutOf(table).recordLength, ' ')
+{
+    for (const auto& f : layoutOf(table).fields) {
+        bool zeros = f.type == FieldType::NullFlags || f.type == FieldType::Integer ||
+                     f.type == FieldType::Double || f.type == FieldType::Currency ||
+                     f.type == FieldType::DateTime || f.type == FieldType::Varbinary ||
+                     (isMemoType(f.type) && f.width == 4);
+        if (zeros)
+            std::fill_n(bytes_.begin() + f.offset, f.width, '\0');
+    }
+}
+
+void RecordBuffer::clearNull(int field)
+{
+    const auto& layout = layoutOf(*table_);
+    int bit = layout.nullBit[field];
+    if (bit >= 0)
+        bytes_[layout.fields[layout.nullFlags].offset + bit / 8] &= static_cast<char>(~(1 << (bit % 8)));
+}
+
+void RecordBuffer::setText(int field, std::string_view utf8, TooLong tooLong)
+{
+    const auto& f = fieldAt(*table_, field);
+    if (f.type != FieldType::Character && f.type != FieldType::Varchar && f.type != FieldType::Varbinary)
+        throw fieldFault(*table_, field, "Le champ n'est pas un texte");
+    std::string stored = f.type == FieldType::Varbinary ? std::string(utf8) : toCp1252(utf8);
+    if (stored.size() > static_cast<std::size_t>(f.width)) {
+        if (tooLong == TooLong::Refuse)
+            throw fieldFault(*table_, field,
+                             "Texte trop long pour le champ (" + std::to_string(f.width) +
+                                 " caractères au plus)");
+        stored.resize(f.width);
+    }
+    clearNull(field);
+    const auto& layout = layoutOf(*table_);
+    int bit = layout.lengthBit[field];
+    char fill = f.type == FieldType::Varbinary ? '\0' : ' ';
+    std::fill_n(bytes_.begin() + f.offset, f.width, fill);
+    std::copy(stored.begin(), stored.end(), bytes_.begin() + f.offset);
+    if (bit >= 0) {
+        char& flags = bytes_[layout.fields[layout.nullFlags].offset + bit / 8];
+        if (stored.size() < static_cast<std::size_t>(f.width)) {
+            flags |= static_cast<char>(1 << (bit % 8));
+            bytes_[f.offset + f.width - 1] = static_cast<char>(stored.size());
+        } else {
+            flags &= static_cast<char>(~(1 << (bit % 8)));
+        }
+    }
+}
+
+void RecordBuffer::setNumber(int field, Decimal value)
+{
+    const auto& f = fieldAt(*table_, field);
+    auto tooWide = [&] {
+        return fieldFault(*table_, field,
+                          "Nombre trop grand pour le champ (" + value.toString() + ", largeur " +
+                              std::to_string(f.width) + ")");
+    };
+    clearNull(field);
+    switch (f.type) {
+    case FieldType::Numeric:
+    case FieldType::Float: {
+        int places = std::min(f.decimals, Decimal::scaleDigits);
+        auto text = value.round(places).toString(places);
+        if (f.decimals > places)
+            text.append(f.decimals - places, '0');
+        if (text.size() > static_cast<std::size_t>(f.width))
+            throw tooWide();
+        std::fill_n(bytes_.begin() + f.offset, f.width, ' ');
+        std::copy(text.begin(), text.end(), bytes_.begin() + f.offset + (f.width - text.size()));
+        return;
+    }
+    case FieldType::Integer: {
+        auto whole = value.round(0).truncated();
+        if (whole < std::numeric_limits<std::int32_t>::min() ||
+            whole > std::numeric_limits<std::int32_t>::max())
+            throw tooWide();
+        writeU32(bytes_, f.offset, static_cast<std::uint32_t>(static_cast<std::int32_t>(whole)));
+        return;
+    }
+    case FieldType::Currency:
+        writeInt64(bytes_, f.offset, value.round(4).units() / (Decimal::scale / 10000));
+        return;
+    case FieldType::Double:
+        writeInt64(bytes_, f.offset,
+                   static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(value.toDouble())));
+        return;
+    default:
+        throw fieldFault(*table_, field, "Le champ n'est pas numérique");
+    }
+}
+
+void RecordBuffer::setInteger(int field, std::int64_t value)
+{
+    const auto& f = fieldAt(*table_, field);
+    if (f.type == FieldType::Integer) {
+        if (value < std::numeric_limits<std::int32_t>::min() ||
+            value > std::numeric_limits<std::int32_t>::max())
+            throw fieldFault(*table_, field,
+                             "Nombre trop grand pour le champ (" + std::to_string(value) + ")");
+        clearNull(field);
+        writeU32(bytes_, f.offset, static_cast<std::uint32_t>(static_cast<std::int32_t>(value)));
+        return;
+    }
+    setNumber(field, Decimal::fromInteger(value));
+}
+
+void RecordBuffer::setDate(int field, Date value)
+{
+    const auto& f = fieldAt(*table_, field);
+    clearNull(field);
+    if (f.type == FieldType::DateTime) {
+        writeU32(bytes_, f.offset, static_cast<std::uint32_t>(value.julian()));
+        writeU32(bytes_, f.offset + 4, 0);
+        return;
+    }
+    if (f.type != FieldType::Date)
+        throw fieldFault(*table_, field, "Le champ n'est pas une date");
+    auto text = value.dtos();
+    std::copy(text.begin(), text.end(), bytes_.begin() + f.offset);
+}
+
+void RecordBuffer::setLogical(int field, bool value)
+{
+    const auto& f = fieldAt(*table_, field);
+    if (f.type != FieldType::Logical)
+        throw fieldFault(*table_, field, "Le champ n'est pas logique");
+    clearNull(field);
+    bytes_[f.offset] = value ? 'T' : 'F';
+}
+
+void RecordBuffer::setMemo(int field, std::string_view utf8)
+{
+    const auto& f = fieldAt(*table_, field);
+    if (!isMemoType(f.type))
+        throw fieldFault(*table_, field, "Le champ n'est pas un mémo");
+    clearNull(field);
+    std::string stored = f.type == FieldType::Memo && !f.binary ? toCp1252(utf8) : std::string(utf8);
+    auto pending = std::find_if(pendingMemos_.begin(), pendingMemos_.end(),
+                                [&](const auto& memo) { return memo.first == field; });
+    if (pending != pendingMemos_.end())
+        pending->second = std::move(stored);
+    else
+        pendingMemos_.emplace_back(field, std::move(stored));
+}
+
+void RecordBuffer::setNull(int field)
+{
+    const auto& f = fieldAt(*table_, field);
+    const auto& layout = layoutOf(*table_);
+    int bit = layout.nullBit[field];
+    if (bit < 0)
+        throw fieldFault(*table_, field, "Le champ n'accepte pas de valeur nulle");
+    bool zeros = !(f.type == FieldType::Character || f.type == FieldType::Numeric ||
+                   f.type == FieldType::Float || f.type == FieldType::Date || f.type == FieldType::Logical ||
+                   f.type == FieldType::Varchar || (isMemoType(f.type) && f.width == 10));
+    std::fill_n(bytes_.begin() + f.offset, f.width, zeros ? '\0' : ' ');
+    std::erase_if(pendingMemos_, [&](const auto& memo) { return memo.first == field; });
+    bytes_[layout.fields[layout.nullFlags].offset + bit / 8] |= static_cast<char>(1 << (bit % 8));
+}
+
+void RecordBuffer::setDeleted(bool deleted)
+{
+    bytes_[0] = deleted ? '*' : ' ';
+}
+
+void RecordBuffer::setRaw(int field, std::string_view bytes)
+{
+    const auto& f = fieldAt(*table_, field);
+    if (bytes.size() != static_cast<std::size_t>(f.width))
+        throw fieldFault(*table_, field, "Largeur différente pour le champ");
+    std::copy(bytes.begin(), bytes.end(), bytes_.begin() + f.offset);
+}
+
+} // namespace drf::xbase

@@ -1,0 +1,147 @@
+#pragma once
+/// The state behind a `Table`: its open files, header, bound index tags, locks and the changes that
+/// a transaction holds back. Internal to xbase/.
+
+#include "xbase/compound_index.h"
+#include "xbase/header.h"
+#include "xbase/memo_file.h"
+#include "xbase/table.h"
+
+#include "platform/file.h"
+#include "platform/lock.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace drf::xbase {
+
+/// Names of a layout for expressions. Index expressions may carry any alias (the table's name in its
+/// container), so `anyAlias` accepts every one; a long name is found by its first 10 characters.
+class LayoutSchema : public Schema
+{
+public:
+    LayoutSchema(const Layout& layout, std::string alias, bool anyAlias)
+        : layout_(&layout)
+        , alias_(std::move(alias))
+        , anyAlias_(anyAlias)
+    {}
+    std::optional<int> fieldIndex(std::string_view alias, std::string_view field) const override;
+    std::optional<int> find(std::string_view field) const;
+
+private:
+    const Layout* layout_;
+    std::string alias_;
+    bool anyAlias_;
+};
+
+/// How the key of a tag is made from a record.
+enum class KeyKind
+{
+    Text,         ///< any text expression
+    Number,       ///< a computed number
+    NumberField,  ///< an N or F field alone: from its stored text
+    IntegerField, ///< an I field alone
+    Date,
+    Logical,
+};
+
+/// An index tag with its expressions bound to the table's layout.
+struct BoundTag
+{
+    std::size_t position = 0; ///< in `CompoundIndex::tags()`
+    TagInfo info;
+    std::size_t keyLength = 0; ///< with the leading byte of a nullable tag
+    bool nullable = false;
+    KeyKind kind = KeyKind::Text;
+    int field = -1; ///< for the field kinds
+    std::optional<Expression> key;
+    std::optional<Expression> filter;
+    /// Fields that key or filter read; nothing when unknown (the expression did not parse).
+    std::optional<std::vector<int>> fieldsUsed;
+    bool filterReadsDeleted = false;
+
+    /// The entry of a record in this tag: nothing when its FOR expression is false.
+    std::optional<IndexKey> entryFor(const RecordView& record) const;
+};
+
+/// Records written while a transaction is open, not yet in the file.
+struct HeldRecords
+{
+    std::uint32_t fileCount = 0;                    ///< records in the file when the hold began
+    std::map<std::uint32_t, std::string> rewritten; ///< records of the file, changed
+    std::string appended;                           ///< records after `fileCount`, back to back
+};
+
+struct Table::Impl
+{
+    std::filesystem::path path;
+    std::string fileName; ///< the path as messages show it
+    std::string alias;
+    OpenMode mode = OpenMode::ReadOnly;
+    OpenOptions options;
+    std::optional<platform::File> file;
+    TableHeader header;
+    std::optional<MemoFile> memo;
+    std::optional<CompoundIndex> index;
+    std::optional<platform::File> indexLockFile; ///< a handle on the .cdx for its lock
+    std::vector<BoundTag> tags;
+    std::optional<HeldRecords> held;
+
+    std::uint64_t recordOffset(std::uint32_t recno) const
+    {
+        return static_cast<std::uint64_t>(header.headerLength) +
+               static_cast<std::uint64_t>(recno - 1) * static_cast<std::uint64_t>(header.recordLength);
+    }
+    /// Records `first` to `first + count - 1` into `out`, held changes included.
+    void readRecords(std::uint32_t first, std::uint32_t count, std::string& out) const;
+    std::string readMemo(std::uint32_t block, std::string_view field) const;
+
+    /// Reads the header again and checks that the layout has not changed.
+    void reloadHeader();
+
+    bool shared() const { return mode == OpenMode::Shared; }
+    bool lockedLayout() const { return (header.flags & flag::structuralIndex) != 0; }
+};
+
+/// Binds the tags of the table's index to its layout (after opening it, or when another program
+/// changed the index).
+void bindTagsOf(const Table& table);
+
+/// A new tag: its header and its bound form, to build it over the records.
+struct PreparedTag
+{
+    NewTag header;
+    BoundTag bound;
+};
+/// Prepares a tag; an error naming it when its expressions cannot be evaluated or its key does not
+/// fit a tag.
+PreparedTag prepareTag(const TagDefinition& definition, bool nullable, const Table& table);
+
+/// The host's lock ranges for a table (see the header lock, record lock and index lock of the
+/// format note); several ranges where sources disagree, all of which are taken.
+std::vector<platform::LockRange> headerLockRanges(const TableHeader& header);
+std::vector<platform::LockRange> recordLockRanges(const TableHeader& header, std::uint32_t recno);
+platform::LockRange tableLockRange();
+constexpr platform::LockRange indexLockRange{0x7FFFFFFE, 1};
+constexpr platform::LockRange memoLockRanges[] = {{0x40000000, 1}, {0x7FFFFFFE, 1}};
+
+/// Locks that are all released when it goes out of scope, in reverse order.
+class HeldLocks
+{
+public:
+    void take(platform::File& file, std::span<const platform::LockRange> ranges,
+              std::chrono::milliseconds wait);
+    void take(platform::File& file, platform::LockRange range, std::chrono::milliseconds wait)
+    {
+        take(file, std::span(&range, 1), wait);
+    }
+    ~HeldLocks();
+
+private:
+    std::vector<platform::RangeLock> locks_;
+};
+
+} // namespace drf::xbase

@@ -1,0 +1,247 @@
+/// Transactions: changes held in memory, then committed through an undo journal.
+
+#include "xbase/errors.h"
+#include "xbase/journal.h"
+#include "xbase/table_impl.h"
+
+#include "platform/path.h"
+
+#include <algorithm>
+
+namespace drf::xbase {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string fileNameOf(const fs::path& path)
+{
+    return platform::toUtf8(path.filename());
+}
+
+JournalRegion oldBytes(const platform::File& file, std::uint64_t offset, std::uint64_t length,
+                       std::uint64_t size)
+{
+    JournalRegion region{offset, {}};
+    if (offset >= size)
+        return region;
+    region.bytes.resize(static_cast<std::size_t>(std::min(length, size - offset)));
+    file.readExactAt(offset, region.bytes);
+    return region;
+}
+
+JournaledFile journalTable(const Table::Impl& impl)
+{
+    const auto& file = *impl.file;
+    auto size = file.size();
+    JournaledFile journaled{fileNameOf(impl.path), size, {}};
+    journaled.regions.push_back(
+        oldBytes(file, 0, static_cast<std::uint64_t>(impl.header.headerLength), size));
+    for (const auto& [recno, bytes] : impl.held->rewritten)
+        journaled.regions.push_back(oldBytes(file, impl.recordOffset(recno), bytes.size(), size));
+    return journaled;
+}
+
+JournaledFile journalMemo(const MemoFile& memo)
+{
+    const auto& file = const_cast<MemoFile&>(memo).file();
+    auto size = file.size();
+    JournaledFile journaled{fileNameOf(memo.path()), size, {}};
+    journaled.regions.push_back(oldBytes(file, 0, memoHeaderLength, size));
+    const auto& held = memo.heldWrites();
+    if (!held.blocks.empty())
+        journaled.regions.push_back(oldBytes(file, held.offset, held.blocks.size(), size));
+    return journaled;
+}
+
+JournaledFile journalIndex(const Table::Impl& impl)
+{
+    const auto& file = *impl.indexLockFile;
+    auto size = impl.index->fileSize();
+    JournaledFile journaled{fileNameOf(file.path()), size, {}};
+    journaled.regions.push_back(oldBytes(file, 0, 512, size));
+    for (const auto& region : impl.index->pendingRegions())
+        journaled.regions.push_back(oldBytes(file, region.offset, region.length, size));
+    return journaled;
+}
+
+Journal journalOf(const Table::Impl& impl)
+{
+    Journal journal;
+    journal.files.push_back(journalTable(impl));
+    if (impl.memo)
+        journal.files.push_back(journalMemo(*impl.memo));
+    if (impl.index)
+        journal.files.push_back(journalIndex(impl));
+    return journal;
+}
+
+void lockForCommit(Table::Impl& impl, HeldLocks& locks)
+{
+    if (!impl.shared())
+        return;
+    locks.take(*impl.file, headerLockRanges(impl.header), impl.options.lockWait);
+    locks.take(*impl.file, tableLockRange(), impl.options.lockWait);
+    if (impl.indexLockFile)
+        locks.take(*impl.indexLockFile, indexLockRange, impl.options.lockWait);
+    if (impl.memo)
+        locks.take(impl.memo->file(), memoLockRanges, impl.options.lockWait);
+    auto count = readU32(
+        [&] {
+            std::string prefix(prefixLength, '\0');
+            impl.file->readExactAt(0, prefix);
+            return prefix;
+        }(),
+        4);
+    if (count != impl.held->fileCount)
+        throw fileError("Table modifiée par un autre programme pendant la transaction", impl.fileName);
+}
+
+void applyHeld(Table::Impl& impl)
+{
+    auto& held = *impl.held;
+    if (impl.memo && !impl.memo->heldWrites().blocks.empty()) {
+        const auto& memo = impl.memo->heldWrites();
+        auto& file = impl.memo->file();
+        file.writeAt(memo.offset, memo.blocks);
+        std::string next(4, '\0');
+        writeU32BE(next, 0, memo.nextFree);
+        file.writeAt(0, next);
+        file.sync();
+    }
+    if (!held.appended.empty())
+        impl.file->writeAt(impl.recordOffset(held.fileCount + 1), held.appended + '\x1A');
+    for (const auto& [recno, bytes] : held.rewritten)
+        impl.file->writeAt(impl.recordOffset(recno), bytes);
+    impl.header.lastUpdate = Date::today();
+    impl.file->writeAt(0, encodeHeader(impl.header));
+    impl.file->sync();
+    if (impl.index) {
+        impl.index->flush();
+        impl.indexLockFile->sync();
+    }
+}
+
+void startHolding(Table::Impl& impl)
+{
+    impl.held = HeldRecords{.fileCount = impl.header.recordCount, .rewritten = {}, .appended = {}};
+    if (impl.memo)
+        impl.memo->holdWrites();
+}
+
+void stopHolding(Table::Impl& impl)
+{
+    impl.held.reset();
+    if (impl.memo)
+        impl.memo->releaseHold();
+}
+
+/// Forgets what the transaction held, and reads the files as they now stand.
+void reloadFromFiles(const Table& table)
+{
+    auto& impl = table.impl();
+    stopHolding(impl);
+    if (impl.index)
+        impl.index->discard();
+    try {
+        impl.reloadHeader();
+        if (impl.memo)
+            impl.memo->refresh();
+        if (impl.index && impl.index->refresh())
+            bindTagsOf(table);
+    } catch (const Error&) {
+    }
+}
+
+void removeQuietly(const fs::path& path)
+{
+    try {
+        platform::removeFile(path);
+    } catch (const Error&) {
+    }
+}
+
+} // namespace
+
+namespace {
+
+/// After a failed commit: plays the journals back when the files were being changed, removes them,
+/// and reads the tables as they now stand. A journal that cannot be played back stays for the next
+/// opener.
+void abandon(const std::vector<Table*>& tables, const std::vector<Journal>& journals,
+             const std::vector<fs::path>& paths, bool applied)
+{
+    try {
+        if (applied)
+            for (std::size_t i = 0; i < journals.size(); ++i)
+                playBack(paths[i], journals[i]);
+        for (auto it = paths.rbegin(); it != paths.rend(); ++it)
+            platform::removeFile(*it);
+    } catch (const Error&) {
+    }
+    for (auto* table : tables)
+        reloadFromFiles(*table);
+}
+
+} // namespace
+
+Transaction::Transaction(std::vector<Table*> tables)
+    : tables_(std::move(tables))
+{
+    for (auto* table : tables_) {
+        auto& impl = table->impl();
+        if (impl.mode == OpenMode::ReadOnly)
+            throw fileError("Table ouverte en lecture seule, écriture impossible", impl.fileName);
+        if (impl.held)
+            throw fileError("Une transaction est déjà en cours sur la table", impl.fileName);
+    }
+    for (auto* table : tables_)
+        startHolding(table->impl());
+}
+
+Transaction::~Transaction()
+{
+    if (done_)
+        return;
+    for (auto* table : tables_)
+        reloadFromFiles(*table);
+}
+
+void Transaction::commit()
+{
+    if (done_)
+        throw Error("Transaction déjà terminée");
+    done_ = true;
+    std::vector<HeldLocks> locks(tables_.size());
+    std::vector<Journal> journals;
+    std::vector<fs::path> paths;
+    bool applying = false;
+    try {
+        for (std::size_t i = 0; i < tables_.size(); ++i)
+            lockForCommit(tables_[i]->impl(), locks[i]);
+        for (auto* table : tables_) {
+            journals.push_back(journalOf(table->impl()));
+            paths.push_back(journalPath(table->impl().path));
+        }
+        for (std::size_t i = 1; i < journals.size(); ++i) {
+            journals[i].master = platform::toUtf8(paths[0]);
+            journals[0].others.push_back(platform::toUtf8(paths[i]));
+        }
+        for (std::size_t i = 0; i < journals.size(); ++i)
+            writeJournal(paths[i], journals[i]);
+        applying = true;
+        for (auto* table : tables_)
+            applyHeld(table->impl());
+        platform::removeFile(paths[0]);
+        platform::syncFolder(paths[0].parent_path());
+    } catch (...) {
+        abandon(tables_, journals, paths, applying);
+        throw;
+    }
+    for (std::size_t i = 1; i < paths.size(); ++i)
+        removeQuietly(paths[i]);
+    for (auto* table : tables_)
+        stopHolding(table->impl());
+}
+
+} // namespace drf::xbase

@@ -1,0 +1,303 @@
+/// Appending and changing records the way the host does: under its locks, memos first, then the
+/// record, then the header, then every index tag, then the change counter.
+
+#include "xbase/errors.h"
+#include "xbase/table_impl.h"
+
+#include "base/text.h"
+
+#include <algorithm>
+
+namespace drf::xbase {
+
+namespace {
+
+struct TagChange
+{
+    const BoundTag* tag;
+    std::optional<IndexKey> before;
+    std::optional<IndexKey> after;
+};
+
+void refuseReadOnly(const Table::Impl& impl)
+{
+    if (impl.mode == OpenMode::ReadOnly)
+        throw fileError("Table ouverte en lecture seule, écriture impossible", impl.fileName);
+    if (impl.lockedLayout() && !impl.index)
+        throw fileError("Index structurel (.cdx) absent, écriture refusée", impl.fileName);
+}
+
+Error unmaintainable(const Table::Impl& impl, const BoundTag& tag)
+{
+    return fileError("Écriture refusée : l'index " + tag.info.name +
+                         " utilise un ordre de tri ou une expression non pris en charge",
+                     impl.fileName);
+}
+
+bool fieldChanged(const RecordView& before, const RecordView& after, const RecordBuffer& buffer, int field)
+{
+    const auto& pending = buffer.pendingMemos();
+    bool memoSet =
+        std::any_of(pending.begin(), pending.end(), [&](const auto& m) { return m.first == field; });
+    return memoSet || before.raw(field) != after.raw(field) || before.isNull(field) != after.isNull(field);
+}
+
+/// Refuses, before any file is touched, a write that would change a tag we cannot maintain.
+void refuseUnmaintainedTags(const Table::Impl& impl, const RecordView* before, const RecordBuffer& buffer)
+{
+    auto after = buffer.view();
+    for (const auto& tag : impl.tags) {
+        if (tag.info.maintainable)
+            continue;
+        if (!before || !tag.fieldsUsed)
+            throw unmaintainable(impl, tag);
+        if (tag.filterReadsDeleted && before->deleted() != after.deleted())
+            throw unmaintainable(impl, tag);
+        for (int field : *tag.fieldsUsed)
+            if (fieldChanged(*before, after, buffer, field))
+                throw unmaintainable(impl, tag);
+    }
+}
+
+std::vector<TagChange> tagChanges(const Table::Impl& impl, const RecordView* before, const RecordView& after)
+{
+    std::vector<TagChange> changes;
+    for (const auto& tag : impl.tags) {
+        if (!tag.info.maintainable)
+            continue;
+        TagChange change{&tag, before ? tag.entryFor(*before) : std::nullopt, tag.entryFor(after)};
+        if (change.before != change.after)
+            changes.push_back(std::move(change));
+    }
+    return changes;
+}
+
+void checkCandidates(Table::Impl& impl, const std::vector<TagChange>& changes, std::uint32_t recno)
+{
+    for (const auto& change : changes) {
+        if (!change.tag->info.candidate || !change.after)
+            continue;
+        auto holder = impl.index->find(change.tag->position, *change.after);
+        if (holder && *holder != recno)
+            throw fileError("Valeur en double refusée par l'index " + change.tag->info.name, impl.fileName);
+    }
+}
+
+void applyTagChanges(Table::Impl& impl, const std::vector<TagChange>& changes, std::uint32_t recno)
+{
+    for (const auto& change : changes) {
+        if (change.before)
+            impl.index->remove(change.tag->position, *change.before, recno);
+        if (change.after)
+            impl.index->insert(change.tag->position, *change.after, recno);
+    }
+}
+
+void storeMemoPointer(std::string& bytes, const FieldInfo& field, std::uint32_t block)
+{
+    if (field.width == 4) {
+        writeU32(bytes, field.offset, block);
+        return;
+    }
+    auto digits = block == 0 ? std::string() : std::to_string(block);
+    std::fill_n(bytes.begin() + field.offset, field.width, ' ');
+    std::copy(digits.begin(), digits.end(), bytes.begin() + field.offset + (field.width - digits.size()));
+}
+
+/// Writes the buffer's new memos and stores their block numbers in its bytes.
+void writeMemos(Table::Impl& impl, RecordBuffer& buffer, std::string& bytes, HeldLocks& locks)
+{
+    const auto& pending = buffer.pendingMemos();
+    if (pending.empty())
+        return;
+    if (!impl.memo)
+        throw fileError("Fichier mémo absent, écriture impossible", impl.fileName);
+    if (impl.shared() && !impl.held) {
+        locks.take(impl.memo->file(), memoLockRanges, impl.options.lockWait);
+        impl.memo->refresh();
+    }
+    for (const auto& [field, text] : pending) {
+        const auto& f = impl.header.layout.fields[field];
+        std::uint32_t block = 0;
+        if (!text.empty())
+            block = impl.memo->write(text, f.type == FieldType::General ? 2 : 1);
+        storeMemoPointer(bytes, f, block);
+    }
+}
+
+void storeRecord(Table::Impl& impl, std::uint32_t recno, const std::string& bytes)
+{
+    auto& held = impl.held;
+    if (!held) {
+        bool last = recno == impl.header.recordCount;
+        impl.file->writeAt(impl.recordOffset(recno), last ? bytes + '\x1A' : bytes);
+        return;
+    }
+    if (recno <= held->fileCount) {
+        held->rewritten[recno] = bytes;
+        return;
+    }
+    auto at = static_cast<std::size_t>(recno - held->fileCount - 1) * bytes.size();
+    if (at == held->appended.size())
+        held->appended += bytes;
+    else
+        held->appended.replace(at, bytes.size(), bytes);
+}
+
+/// Count, date and the next autoincrement values, in place in the header.
+void storeHeaderCounts(Table::Impl& impl)
+{
+    if (impl.held)
+        return;
+    auto& header = impl.header;
+    header.lastUpdate = Date::today();
+    impl.file->writeAt(1, encodeCountAndDate(header.recordCount, header.lastUpdate));
+    const auto& fields = header.layout.fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (!fields[i].autoIncrement)
+            continue;
+        std::string next(4, '\0');
+        writeU32(next, 0, static_cast<std::uint32_t>(fields[i].autoIncrementNext));
+        impl.file->writeAt(header.descriptorOffset(static_cast<int>(i)) + 19, next);
+    }
+}
+
+void assignAutoIncrement(Table::Impl& impl, RecordBuffer& buffer)
+{
+    auto& fields = impl.header.layout.fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        auto& field = fields[i];
+        if (!field.autoIncrement)
+            continue;
+        buffer.setInteger(static_cast<int>(i), field.autoIncrementNext);
+        field.autoIncrementNext += field.autoIncrementStep;
+    }
+}
+
+void keepAutoIncrement(const Table::Impl& impl, const RecordView& before, std::string& bytes)
+{
+    for (const auto& field : impl.header.layout.fields)
+        if (field.autoIncrement)
+            std::copy_n(before.bytes().begin() + field.offset, field.width, bytes.begin() + field.offset);
+}
+
+bool takesLocks(const Table::Impl& impl)
+{
+    return impl.shared() && !impl.held;
+}
+
+void lockIndex(const Table& table, HeldLocks& locks)
+{
+    auto& impl = table.impl();
+    if (!impl.index || !takesLocks(impl))
+        return;
+    locks.take(*impl.indexLockFile, indexLockRange, impl.options.lockWait);
+    if (impl.index->refresh())
+        bindTagsOf(table);
+}
+
+void flushIndex(Table::Impl& impl)
+{
+    if (!impl.index || impl.held)
+        return;
+    try {
+        impl.index->flush();
+    } catch (...) {
+        impl.index->discard();
+        throw;
+    }
+}
+
+std::string recordBytes(const Table::Impl& impl, std::uint32_t recno)
+{
+    std::string bytes;
+    impl.readRecords(recno, 1, bytes);
+    return bytes;
+}
+
+} // namespace
+
+std::uint32_t Table::append(RecordBuffer& record)
+{
+    auto& impl = *impl_;
+    refuseReadOnly(impl);
+    refuseUnmaintainedTags(impl, nullptr, record);
+    HeldLocks locks;
+    if (takesLocks(impl)) {
+        locks.take(*impl.file, headerLockRanges(impl.header), impl.options.lockWait);
+        impl.reloadHeader();
+    }
+    auto savedHeader = impl.header;
+    try {
+        auto recno = impl.header.recordCount + 1;
+        assignAutoIncrement(impl, record);
+        if (takesLocks(impl))
+            locks.take(*impl.file, recordLockRanges(impl.header, recno), impl.options.lockWait);
+        lockIndex(*this, locks);
+        record.recno_ = recno;
+        auto changes = tagChanges(impl, nullptr, record.view());
+        checkCandidates(impl, changes, recno);
+        writeMemos(impl, record, record.bytes_, locks);
+        impl.header.recordCount = recno;
+        storeRecord(impl, recno, record.bytes_);
+        storeHeaderCounts(impl);
+        applyTagChanges(impl, changes, recno);
+        flushIndex(impl);
+        record.pendingMemos_.clear();
+        return recno;
+    } catch (...) {
+        impl.header = std::move(savedHeader);
+        record.recno_ = 0;
+        throw;
+    }
+}
+
+void Table::update(std::uint32_t recno, RecordBuffer& record)
+{
+    rewrite(recno, record, [&](std::string& bytes, const RecordView& before) {
+        bytes = record.bytes_;
+        keepAutoIncrement(*impl_, before, bytes);
+    });
+}
+
+void Table::setDeleted(std::uint32_t recno, bool deleted)
+{
+    RecordBuffer record(*this);
+    rewrite(recno, record, [&](std::string& bytes, const RecordView& before) {
+        bytes = std::string(before.bytes());
+        bytes[0] = deleted ? '*' : ' ';
+    });
+}
+
+void Table::rewrite(std::uint32_t recno, RecordBuffer& record,
+                    const std::function<void(std::string&, const RecordView&)>& change)
+{
+    auto& impl = *impl_;
+    refuseReadOnly(impl);
+    if (recno == 0 || recno > impl.header.recordCount)
+        throw fileError("Enregistrement " + std::to_string(recno) + " hors de la table", impl.fileName);
+    HeldLocks locks;
+    if (takesLocks(impl))
+        locks.take(*impl.file, recordLockRanges(impl.header, recno), impl.options.lockWait);
+    auto old = recordBytes(impl, recno);
+    RecordView before(*this, recno, old);
+    std::string bytes;
+    change(bytes, before);
+    RecordBuffer next(*this);
+    next.bytes_ = std::move(bytes);
+    next.recno_ = recno;
+    next.pendingMemos_ = record.pendingMemos_;
+    refuseUnmaintainedTags(impl, &before, next);
+    lockIndex(*this, locks);
+    auto changes = tagChanges(impl, &before, next.view());
+    checkCandidates(impl, changes, recno);
+    writeMemos(impl, next, next.bytes_, locks);
+    storeRecord(impl, recno, next.bytes_);
+    applyTagChanges(impl, changes, recno);
+    flushIndex(impl);
+    record.bytes_ = std::move(next.bytes_);
+    record.recno_ = recno;
+    record.pendingMemos_.clear();
+}
+
+} // namespace drf::xbase
