@@ -2,11 +2,11 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "platform/file.h"
+#include "platform/safe_file.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <system_error>
 
 namespace drf::xfdf {
 
@@ -109,30 +109,12 @@ std::string Document::bytes() const
 
 void save(const std::filesystem::path& path, const Document& document)
 {
-    auto partial = path;
-    partial += ".part";
-    auto bytes = document.bytes();
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out)
-            throw Error("Impossible d'écrire le fichier " + path.string() + ".");
-    }
-    std::error_code failure;
-    std::filesystem::rename(partial, path, failure);
-    if (failure) {
-        std::filesystem::remove(partial, failure);
-        throw Error("Impossible de remplacer le fichier " + path.string() + ".");
-    }
+    platform::saveFile(path, document.bytes());
 }
 
 void discard(const std::filesystem::path& path)
 {
-    std::error_code failure;
-    std::filesystem::remove(path, failure);
-    if (failure)
-        throw Error("Impossible de supprimer le fichier " + path.string() + ".");
+    platform::removeFile(path);
 }
 
 std::string amountText(std::optional<Decimal> amount)
