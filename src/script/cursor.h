@@ -49,8 +49,11 @@ public:
     /// Visits every row in the source's current order, skipping deleted ones and ignoring any
     /// filter, as `SELECT` reads.
     virtual void scan(const std::function<void(const Row&)>& visit) const = 0;
-    /// `SET FILTER TO`: from now on only rows where `condition` is true are shown. The source
-    /// binds the condition to itself and `scope`. Nothing clears the filter.
+    /// The row that a command's field names read, or nullptr when there is none.
+    virtual const Row* currentRow() const { return nullptr; }
+    /// `SET FILTER TO`: from now on only rows where `condition` is true are shown; nothing
+    /// clears the filter. The source binds the condition to itself and `scope`, which must
+    /// outlive the filter.
     virtual void setFilter(std::optional<Expression> condition, Scope* scope) = 0;
 };
 
@@ -58,6 +61,8 @@ class Cursor final : public CursorSource
 {
 public:
     Cursor(std::string name, std::vector<Column> columns);
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
 
     const std::string& name() const { return name_; }
     const std::vector<Column>& columnList() const { return columns_; }
@@ -84,6 +89,10 @@ public:
     /// The rows that pass the filter, in order (every row without a filter).
     const std::vector<std::uint32_t>& visibleRows() const;
 
+    /// Makes `row` (from 0) the current row, the one that commands read; it starts at the first.
+    void goTo(std::size_t row);
+    std::size_t current() const { return current_.recno() - 1; }
+
     /// A row of this cursor as an expression reads it; `recno` is the row number from 1.
     class RowView final : public Row
     {
@@ -108,6 +117,7 @@ public:
     std::string_view alias() const override { return lowerName_; }
     std::vector<Column> columns() const override { return columns_; }
     void scan(const std::function<void(const Row&)>& visit) const override;
+    const Row* currentRow() const override { return current() < rowCount_ ? &current_ : nullptr; }
     void setFilter(std::optional<Expression> condition, Scope* scope) override;
 
 private:
@@ -124,6 +134,7 @@ private:
     std::vector<std::string> lowerColumnNames_;
     std::vector<Storage> data_;
     std::size_t rowCount_ = 0;
+    RowView current_{*this, 0};
     std::optional<Expression> filter_;
     mutable std::vector<std::uint32_t> visible_;
     mutable bool visibleKnown_ = false;

@@ -16,9 +16,10 @@
 /// `.`), the main window (`thisform`, `ofrmref`), the variables, the cursors and open tables of
 /// the workspace and the registered procedures and forms. Nothing else: no files, no programs.
 ///
-/// A name is looked up among the local variables, then the public ones, then `this`,
-/// `thisform` and `ofrmref`. Assigning to a name that exists nowhere creates it among the local
-/// variables when there are some, else among the public ones.
+/// A name is a field of the selected cursor or table, else `this`, `thisform` or `ofrmref` when
+/// the context gives them, else a local variable, else a public one. Assigning to a name that
+/// exists nowhere creates it among the local variables when there are some, else among the
+/// public ones; `this`, `thisform` and `ofrmref` cannot be assigned.
 ///
 /// The first error stops the command and is raised once, as one `Error` that names the origin
 /// (the stored record), the line and the column: "ztab « Clients », ligne 3, colonne 12 : ...".

@@ -11,10 +11,15 @@ void throwArgumentError(std::string_view procedure, std::size_t position, const 
     throw Error(std::string(procedure) + ", argument " + std::to_string(position) + " : " + error.what());
 }
 
-void throwArgumentCount(std::string_view procedure, std::size_t expected, std::size_t given)
+void throwArgumentCount(std::string_view procedure, std::size_t required, std::size_t maximum,
+                        std::size_t given)
 {
+    std::string expected = required == maximum ? std::to_string(maximum)
+                           : required == 0
+                               ? "au plus " + std::to_string(maximum)
+                               : "de " + std::to_string(required) + " à " + std::to_string(maximum);
     throw Error(std::string(procedure) + " : " + std::to_string(given) + " argument(s) donné(s), " +
-                std::to_string(expected) + " au plus attendu(s), ou trop peu");
+                expected + " attendu(s)");
 }
 
 std::int64_t wholeNumber(const Value& value)

@@ -75,7 +75,8 @@ private:
 namespace procedure_detail {
 
 [[noreturn]] void throwArgumentError(std::string_view procedure, std::size_t position, const Error& error);
-[[noreturn]] void throwArgumentCount(std::string_view procedure, std::size_t expected, std::size_t given);
+[[noreturn]] void throwArgumentCount(std::string_view procedure, std::size_t required, std::size_t maximum,
+                                     std::size_t given);
 /// The whole number that a value holds; throws `Error` for a fraction or another type.
 std::int64_t wholeNumber(const Value& value);
 [[noreturn]] void throwWrongObject(const Object& object);
@@ -183,7 +184,7 @@ Value invoke(const std::string& name, const std::function<R(A...)>& function, In
     constexpr std::size_t offset = injected ? 1 : 0;
     constexpr std::size_t required = requiredCount<A...>() - (requiredCount<A...>() > 0 ? offset : 0);
     if (arguments.size() < required || arguments.size() > sizeof...(A) - offset)
-        throwArgumentCount(name, sizeof...(A) - offset, arguments.size());
+        throwArgumentCount(name, required, sizeof...(A) - offset, arguments.size());
     if constexpr (std::is_void_v<R>) {
         function(parameter<A, I, injected>(interpreter, name, arguments)...);
         return Value();
