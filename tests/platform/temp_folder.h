@@ -33,11 +33,13 @@ public:
         return path_ / drf::platform::fromUtf8(name);
     }
 
-    /// Writes a file byte for byte, creating its folders.
+    /// Writes a file byte for byte, creating its folders. An old file of that name is removed first
+    /// rather than emptied, which some file systems answer with a slow flush.
     std::filesystem::path put(std::string_view name, std::string_view bytes) const
     {
         std::filesystem::path file = *this / name;
         std::filesystem::create_directories(file.parent_path());
+        std::filesystem::remove(file);
         std::ofstream(file, std::ios::binary) << bytes;
         return file;
     }
