@@ -438,8 +438,7 @@ void Table::addTag(const TagDefinition& definition)
         auto& fresh = *impl_;
         fresh.header.flags |= flag::structuralIndex;
         fresh.file->writeAt(28, std::string(1, static_cast<char>(fresh.header.flags)));
-        fresh.file->sync();
-        *this = Table::open(fresh.path, OpenMode::Exclusive, fresh.options);
+        replaceFiles(*this, {});
     }
 }
 

@@ -98,9 +98,9 @@ struct OpenOptions
 /// An index tag as the structural index lists it.
 struct TagInfo
 {
-    std::string name;
-    std::string expression;
-    std::string filter; ///< the FOR expression, empty when none
+    std::string name{};
+    std::string expression{};
+    std::string filter{}; ///< the FOR expression, empty when none
     bool unique = false;
     bool candidate = false;
     bool descending = false;
@@ -112,9 +112,9 @@ struct TagInfo
 /// A new index tag for `Table::create` and `Table::addTag`.
 struct TagDefinition
 {
-    std::string name;
-    std::string expression;
-    std::string filter;
+    std::string name{};
+    std::string expression{};
+    std::string filter{};
     bool unique = false;
     bool candidate = false;
     bool descending = false;

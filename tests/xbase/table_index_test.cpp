@@ -1,0 +1,170 @@
+#include "xbase/table.h"
+
+#include "xbase/outside_readers.h"
+#include "xbase/scratch_folder.h"
+
+#include "base/error.h"
+#include "base/text.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <random>
+
+using namespace drf;
+using namespace drf::xbase;
+using drf::xbase::testing::ScratchFolder;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+std::vector<FieldInfo> ownerFields()
+{
+    return {FieldInfo::autoIncrementKey("CODE_FIC"), FieldInfo::numeric("PROPR", 4),
+            FieldInfo::character("NOM", 30)};
+}
+
+std::vector<TagDefinition> ownerTags()
+{
+    return {{.name = "PROPR", .expression = "propr"},
+            {.name = "NOM", .expression = "UPPER(nom)", .filter = "!DELETED()"}};
+}
+
+void appendOwner(Table& table, int owner, const std::string& name)
+{
+    auto row = table.blank();
+    row.setInteger(1, owner);
+    row.setText(2, name);
+    table.append(row);
+}
+
+std::string randomName(std::mt19937& random)
+{
+    std::string name;
+    auto length = 3 + random() % 25;
+    for (std::size_t i = 0; i < length; ++i)
+        name += static_cast<char>('a' + random() % 26);
+    return name;
+}
+
+/// What index_dump should list for the NOM tag, worked out from the records themselves.
+std::string expectedNameEntries(const Table& table)
+{
+    std::vector<std::pair<std::string, std::uint32_t>> entries;
+    RecordReader reader(table);
+    while (auto record = reader.next())
+        if (!record->deleted())
+            entries.emplace_back(toUpper(record->text(2)), record->recno());
+    std::sort(entries.begin(), entries.end());
+    std::string out;
+    for (const auto& [key, recno] : entries)
+        out += key + " " + std::to_string(recno) + "\n";
+    return out;
+}
+
+} // namespace
+
+TEST(TableIndex, EveryWriteKeepsTheTagsTrueDownSeveralLevels)
+{
+    ScratchFolder folder;
+    std::mt19937 random(20110315);
+    std::map<std::uint32_t, int> owners;
+    {
+        auto table = Table::create(folder / "propr.dbf", ownerFields(), ownerTags());
+        for (int i = 0; i < 3000; ++i) {
+            appendOwner(table, static_cast<int>(random() % 40), randomName(random));
+            owners[table.recordCount()] = table.read(table.recordCount()).view().integer(1);
+        }
+        for (int i = 0; i < 1500; ++i) {
+            auto recno = static_cast<std::uint32_t>(1 + random() % table.recordCount());
+            switch (random() % 3) {
+            case 0: {
+                auto row = table.read(recno);
+                row.setText(2, randomName(random));
+                table.update(recno, row);
+                break;
+            }
+            case 1: {
+                auto row = table.read(recno);
+                owners[recno] = static_cast<int>(random() % 40);
+                row.setInteger(1, owners[recno]);
+                table.update(recno, row);
+                break;
+            }
+            default:
+                table.setDeleted(recno, random() % 4 != 0);
+            }
+        }
+    }
+    auto table = Table::open(folder / "propr.dbf", OpenMode::ReadOnly);
+    EXPECT_EQ(xbase::testing::indexDump(folder / "propr.cdx", "NOM", "char"), expectedNameEntries(table));
+
+    std::vector<std::uint32_t> ownerSeven;
+    for (const auto& [recno, owner] : owners)
+        if (owner == 7)
+            ownerSeven.push_back(recno);
+    EXPECT_EQ(table.seek("propr", Value(7)), ownerSeven);
+}
+
+TEST(TableIndex, ACandidateKeyRefusesADuplicateAndChangesNothing)
+{
+    ScratchFolder folder;
+    auto table = Table::create(folder / "lot.dbf", ownerFields(),
+                               {{.name = "CODE", .expression = "STR(propr,4)", .candidate = true}});
+    appendOwner(table, 1, "un");
+    appendOwner(table, 2, "deux");
+    auto duplicate = table.read(2);
+    duplicate.setInteger(1, 1);
+    EXPECT_THROW(table.update(2, duplicate), Error);
+    EXPECT_EQ(table.read(2).view().integer(1), 2);
+    EXPECT_THROW(appendOwner(table, 2, "encore"), Error);
+    EXPECT_EQ(table.recordCount(), 2u);
+    EXPECT_THAT(table.seek("code", Value("   2")), ElementsAre(2u));
+}
+
+TEST(TableIndex, AWriteThatWouldChangeATagWeCannotComputeIsRefusedBeforeAnyFileChanges)
+{
+    ScratchFolder folder;
+    {
+        auto table =
+            Table::create(folder / "client.dbf", ownerFields(),
+                          {{.name = "NOM", .expression = "nom"}, {.name = "PROPR", .expression = "propr"}});
+        appendOwner(table, 1, "Martin");
+    }
+    // Give the NOM tag a collation, as the host's "GENERAL" order, which we cannot compute.
+    auto index = folder / "client.cdx";
+    std::string bytes;
+    {
+        std::ifstream in(index, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    auto nameHeader = bytes.find("nom");
+    ASSERT_NE(nameHeader, std::string::npos);
+    auto tagHeader = nameHeader - 512;
+    bytes.replace(tagHeader + 494, 7, "GENERAL");
+    std::ofstream(index, std::ios::binary | std::ios::trunc) << bytes;
+
+    auto table = Table::open(folder / "client.dbf", OpenMode::Shared);
+    auto tags = table.tags();
+    ASSERT_EQ(tags.size(), 2u);
+    auto row = table.read(1);
+    row.setText(2, "Durand");
+    try {
+        table.update(1, row);
+        FAIL() << "the update went through";
+    } catch (const Error& e) {
+        EXPECT_THAT(e.what(), HasSubstr("NOM"));
+        EXPECT_THAT(e.what(), HasSubstr("client.dbf"));
+    }
+    EXPECT_EQ(table.read(1).view().text(2), "Martin");
+    EXPECT_THROW(appendOwner(table, 2, "Petit"), Error);
+
+    auto owner = table.read(1);
+    owner.setInteger(1, 5);
+    table.update(1, owner);
+    EXPECT_THAT(table.seek("propr", Value(5)), ElementsAre(1u));
+}

@@ -1,0 +1,119 @@
+#include "xbase/table.h"
+
+#include "xbase/outside_readers.h"
+#include "xbase/scratch_folder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace drf;
+using namespace drf::literals;
+using namespace drf::xbase;
+using drf::xbase::testing::ScratchFolder;
+
+namespace {
+
+std::vector<FieldInfo> everyType()
+{
+    FieldInfo nullableText = FieldInfo::character("NOTE", 12);
+    nullableText.nullable = true;
+    FieldInfo varchar{.name = "VCODE", .type = FieldType::Varchar, .width = 10};
+    FieldInfo amount{.name = "MONTANT", .type = FieldType::Currency, .width = 8, .binary = true};
+    FieldInfo real{.name = "REEL", .type = FieldType::Double, .width = 8, .decimals = 2, .binary = true};
+    FieldInfo stamp{.name = "HORODATE", .type = FieldType::DateTime, .width = 8, .binary = true};
+    return {FieldInfo::autoIncrementKey("CODE_FIC"),
+            FieldInfo::character("NOM", 20),
+            FieldInfo::numeric("MTDEBT", 12, 2),
+            FieldInfo::numeric("PROPR", 4),
+            FieldInfo::date("DATE"),
+            FieldInfo::logical("ACTIF"),
+            FieldInfo::integer("LIGNE"),
+            FieldInfo::memo("NOTES"),
+            nullableText,
+            varchar,
+            amount,
+            real,
+            stamp};
+}
+
+} // namespace
+
+TEST(Table, EveryFieldTypeReadsBackAsWritten)
+{
+    ScratchFolder folder;
+    {
+        auto table = Table::create(folder / "every.dbf", everyType());
+        auto row = table.blank();
+        row.setText(table.requireField("nom"), "Élise Dupré");
+        row.setNumber(table.requireField("mtdebt"), -1234.56_eur);
+        row.setInteger(table.requireField("propr"), 7);
+        row.setDate(table.requireField("date"), Date::fromYmd(2011, 3, 15));
+        row.setLogical(table.requireField("actif"), true);
+        row.setInteger(table.requireField("ligne"), -42);
+        row.setMemo(table.requireField("notes"), "Première ligne\r\nseconde");
+        row.setNull(table.requireField("note"));
+        row.setText(table.requireField("vcode"), "AB");
+        row.setNumber(table.requireField("montant"), 12.3456_dec);
+        row.setNumber(table.requireField("reel"), 2.5_dec);
+        row.setDate(table.requireField("horodate"), Date::fromYmd(2020, 1, 2));
+        EXPECT_EQ(table.append(row), 1u);
+        auto second = table.blank();
+        EXPECT_EQ(table.append(second), 2u);
+    }
+    auto table = Table::open(folder / "EVERY.DBF", OpenMode::ReadOnly);
+    ASSERT_EQ(table.recordCount(), 2u);
+    auto row = table.read(1);
+    auto r = row.view();
+    EXPECT_EQ(r.integer(table.requireField("code_fic")), 1);
+    EXPECT_EQ(r.text(table.requireField("nom")), "Élise Dupré");
+    EXPECT_EQ(r.number(table.requireField("mtdebt")), -1234.56_eur);
+    EXPECT_EQ(r.integer(table.requireField("propr")), 7);
+    EXPECT_EQ(r.date(table.requireField("date")), Date::fromYmd(2011, 3, 15));
+    EXPECT_TRUE(r.logical(table.requireField("actif")));
+    EXPECT_EQ(r.integer(table.requireField("ligne")), -42);
+    EXPECT_EQ(r.memo(table.requireField("notes")), "Première ligne\r\nseconde");
+    EXPECT_TRUE(r.isNull(table.requireField("note")));
+    EXPECT_EQ(r.text(table.requireField("vcode")), "AB");
+    EXPECT_EQ(r.number(table.requireField("montant")), 12.3456_dec);
+    EXPECT_EQ(r.number(table.requireField("reel")), 2.5_dec);
+    EXPECT_EQ(r.date(table.requireField("horodate")), Date::fromYmd(2020, 1, 2));
+
+    auto second = table.read(2);
+    auto blank = second.view();
+    EXPECT_EQ(blank.integer(table.requireField("code_fic")), 2);
+    EXPECT_EQ(blank.text(table.requireField("nom")), "");
+    EXPECT_EQ(blank.number(table.requireField("mtdebt")), 0_dec);
+    EXPECT_TRUE(blank.date(table.requireField("date")).isEmpty());
+    EXPECT_FALSE(blank.logical(table.requireField("actif")));
+    EXPECT_EQ(blank.memo(table.requireField("notes")), "");
+    EXPECT_FALSE(blank.isNull(table.requireField("note")));
+}
+
+TEST(Table, AnOutsideReaderReadsWhatWeWrote)
+{
+    ScratchFolder folder;
+    {
+        auto table =
+            Table::create(folder / "ledger.dbf",
+                          {FieldInfo::autoIncrementKey("CODE_FIC"), FieldInfo::character("LIBEL", 20),
+                           FieldInfo::numeric("MTDEBT", 10, 2), FieldInfo::date("DATE"),
+                           FieldInfo::logical("PAYE"), FieldInfo::memo("NOTES")});
+        auto row = table.blank();
+        row.setText(1, "Loyer été");
+        row.setNumber(2, 800.5_eur);
+        row.setDate(3, Date::fromYmd(2011, 3, 15));
+        row.setLogical(4, true);
+        row.setMemo(5, "Réglé par chèque");
+        table.append(row);
+        auto other = table.blank();
+        other.setText(1, "Charges");
+        other.setMemo(5, std::string(300, 'x'));
+        table.append(other);
+        table.setDeleted(2, true);
+    }
+    EXPECT_EQ(
+        xbase::testing::dbfread(folder / "ledger.dbf"),
+        "*|CODE_FIC=2|LIBEL=Charges|MTDEBT=None|DATE=None|PAYE=None|NOTES=" + std::string(300, 'x') +
+            "\n"
+            " |CODE_FIC=1|LIBEL=Loyer été|MTDEBT=800.5|DATE=2011-03-15|PAYE=True|NOTES=Réglé par chèque\n");
+}
