@@ -31,6 +31,9 @@ public:
     FixedText(const char* utf8)
         : FixedText(std::string_view(utf8))
     {}
+    FixedText(const std::string& utf8)
+        : FixedText(std::string_view(utf8))
+    {}
 
     /// True when `utf8` is kept whole.
     static constexpr bool fits(std::string_view utf8) { return utf8.size() <= Capacity; }

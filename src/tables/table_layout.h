@@ -224,6 +224,16 @@ public:
                 bind(table, requireColumn(layout, name));
     }
 
+    /// Binds every column whose field the table has, for copying what two layouts share.
+    static Binding available(const xbase::Table& table, const TableLayout<Row>& layout)
+    {
+        Binding binding;
+        for (const auto& c : layout.columns)
+            if (auto field = table.fieldIndex(c.name))
+                binding.bound_.push_back({&c, *field});
+        return binding;
+    }
+
     void read(const xbase::RecordView& record, Row& row) const
     {
         for (const auto& [c, field] : bound_)
@@ -244,6 +254,7 @@ public:
     }
 
 private:
+    Binding() = default;
     static const Column<Row>& requireColumn(const TableLayout<Row>& layout, std::string_view name)
     {
         if (auto* c = layout.find(name))
