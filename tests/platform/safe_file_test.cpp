@@ -17,13 +17,13 @@ TEST(SafeFile, ReplacesTheWholeFileAndLeavesNothingBeside)
     auto ini = folder.put("drf.ini", "ancien contenu, plus long que le nouveau");
     std::filesystem::permissions(ini,
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const auto permissions = std::filesystem::status(ini).permissions();
 
     saveFile(ini, "nouveau");
 
     EXPECT_EQ(TempFolder::contents(ini), "nouveau");
     EXPECT_THAT(folder.names(), ElementsAre("drf.ini"));
-    EXPECT_EQ(std::filesystem::status(ini).permissions() & std::filesystem::perms::all,
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(std::filesystem::status(ini).permissions(), permissions) << "the old file's permissions stay";
 }
 
 TEST(SafeFile, ASaveDroppedBeforeItsCommitChangesNothing)
