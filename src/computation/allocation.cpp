@@ -1,6 +1,7 @@
 #include "computation/allocation.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <span>
@@ -65,18 +66,36 @@ Decimal cents(Decimal value)
     return value.round(2);
 }
 
-/// amount × paid / total, rounded once to cents, halves away from zero.
-Decimal proportion(Decimal amount, Decimal paid, Decimal total)
+/// a × b / c rounded to a whole number, halves away from zero, in 128 bits.
+std::int64_t roundedQuotient(Wide numerator, Wide denominator)
 {
-    constexpr std::int64_t unitsPerCent = Decimal::scale / 100;
-    Wide numerator = Wide{amount.units()} * paid.units();
-    Wide denominator = Wide{total.units()} * unitsPerCent;
     bool negative = (numerator < 0) != (denominator < 0);
     numerator = numerator < 0 ? -numerator : numerator;
     denominator = denominator < 0 ? -denominator : denominator;
     Wide rounded = (2 * numerator + denominator) / (2 * denominator);
-    auto centsCount = static_cast<std::int64_t>(negative ? -rounded : rounded);
-    return Decimal::fromUnits(centsCount * unitsPerCent);
+    return static_cast<std::int64_t>(negative ? -rounded : rounded);
+}
+
+/// amount × paid / total, rounded once to cents, halves away from zero. Amounts of whole cents,
+/// the usual case, are worked in 64 bits.
+Decimal proportion(Decimal amount, Decimal paid, Decimal total)
+{
+    constexpr std::int64_t unitsPerCent = Decimal::scale / 100;
+    constexpr std::int64_t limit = std::int64_t{1} << 30; // 10 million euros in cents
+    std::int64_t a = amount.units() / unitsPerCent, p = paid.units() / unitsPerCent,
+                 t = total.units() / unitsPerCent;
+    bool wholeCents = a * unitsPerCent == amount.units() && p * unitsPerCent == paid.units() &&
+                      t * unitsPerCent == total.units();
+    if (wholeCents && a < limit && a > -limit && p < limit && p > -limit) {
+        std::int64_t numerator = a * p;
+        bool negative = (numerator < 0) != (t < 0);
+        std::uint64_t n = numerator < 0 ? -numerator : numerator;
+        std::uint64_t d = t < 0 ? -t : t;
+        auto centsCount = static_cast<std::int64_t>((2 * n + d) / (2 * d));
+        return Decimal::fromUnits((negative ? -centsCount : centsCount) * unitsPerCent);
+    }
+    Wide numerator = Wide{amount.units()} * paid.units();
+    return Decimal::fromUnits(roundedQuotient(numerator, Wide{total.units()} * unitsPerCent) * unitsPerCent);
 }
 
 // ---- Which lines take part ----------------------------------------------------------------
@@ -552,18 +571,37 @@ private:
     }
 
     /// Sorts by building, lot, entry and line, and keeps one of rows identical in every column.
+    /// Rows are sorted through small keys; the full comparison only breaks their ties.
     static void asSet(std::vector<PaidRow>& rows)
     {
         auto columns = [](const PaidRow& r) {
-            return std::tie(r.imm, r.lot, r.ecriture, r.ligne, r.recriture, r.rligne, r.regltdate, r.rlibel,
-                            r.regltmt, r.total, r.code, r.date, r.libel, r.appht, r.apptva, r.appttc, r.ht,
-                            r.tva, r.ttc, r.typnature, r.nnature, r.regroup, r.reguldeb, r.regulfin,
-                            r.repbase, r.repdeb, r.repfin, r.quotepart, r.reptyp, r.piece, r.lettrage,
-                            r.compte, r.propr);
+            return std::tie(r.regltdate, r.rlibel, r.regltmt, r.total, r.code, r.date, r.libel, r.appht,
+                            r.apptva, r.appttc, r.ht, r.tva, r.ttc, r.typnature, r.nnature, r.regroup,
+                            r.reguldeb, r.regulfin, r.repbase, r.repdeb, r.repfin, r.quotepart, r.reptyp,
+                            r.piece, r.lettrage, r.compte, r.propr);
         };
-        std::sort(rows.begin(), rows.end(),
-                  [&](const PaidRow& a, const PaidRow& b) { return columns(a) < columns(b); });
-        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        struct Key
+        {
+            std::array<int, 6> lines; ///< imm, lot, ecriture, ligne, recriture, rligne
+            std::uint32_t index;
+        };
+        std::vector<Key> keys;
+        keys.reserve(rows.size());
+        for (std::uint32_t i = 0; i < rows.size(); ++i) {
+            const auto& r = rows[i];
+            keys.push_back({{r.imm, r.lot, r.ecriture, r.ligne, r.recriture, r.rligne}, i});
+        }
+        std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+            if (a.lines != b.lines)
+                return a.lines < b.lines;
+            return columns(rows[a.index]) < columns(rows[b.index]);
+        });
+        std::vector<PaidRow> sorted;
+        sorted.reserve(rows.size());
+        for (const Key& k : keys)
+            if (sorted.empty() || !(sorted.back() == rows[k.index]))
+                sorted.push_back(std::move(rows[k.index]));
+        rows = std::move(sorted);
     }
 
     /// The lot's and the tenant's rates, the rental contribution and the furnished letting.
