@@ -12,7 +12,6 @@
 /// every opener of ours takes on a byte far beyond any record lock (shared: read lock, exclusive:
 /// write lock), so other programs of ours respect them; programs that are not ours do not.
 
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

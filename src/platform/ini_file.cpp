@@ -41,7 +41,7 @@ std::optional<Entry> entryOf(std::string_view line)
     if (key.empty())
         return std::nullopt;
     std::size_t valueStart = line.find_first_not_of(" \t", equals + 1);
-    return Entry{key, valueStart == std::string_view::npos ? line.size() : valueStart};
+    return Entry{key, valueStart == std::string_view::npos ? equals + 1 : valueStart};
 }
 
 /// Whether a name read from the file (Windows-1252) is `wanted` (UTF-8), whatever the case.

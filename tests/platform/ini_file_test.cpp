@@ -103,6 +103,7 @@ TEST(IniFile, NewLinesFollowTheFileLineEnds)
         {"", "[VELM41]\r\nvPathinit=C:\\VELM\\\r\n"},
         {"[A]\nx=1\n", "[A]\nx=1\n[VELM41]\nvPathinit=C:\\VELM\\\n"},
         {"[VELM41]\nvPathInit=D:\\", "[VELM41]\nvPathInit=C:\\VELM\\"},
+        {"[VELM41]\nvPathInit =   \n", "[VELM41]\nvPathInit =C:\\VELM\\\n"},
         {"[VELM41]", "[VELM41]\r\nvPathinit=C:\\VELM\\\r\n"},
         {"[A]\r\nx=1", "[A]\r\nx=1\r\n[VELM41]\r\nvPathinit=C:\\VELM\\\r\n"},
     };
