@@ -209,11 +209,12 @@ void Cursor::scan(const std::function<void(const Row&)>& visit) const
     }
 }
 
-void Cursor::setFilter(std::optional<Expression> condition, Scope* scope)
+void Cursor::setFilter(std::optional<Expression> condition, std::shared_ptr<Scope> scope)
 {
     if (condition)
-        condition->bind(this, scope);
+        condition->bind(this, scope.get());
     filter_ = std::move(condition);
+    filterScope_ = std::move(scope);
     visibleKnown_ = false;
 }
 

@@ -52,9 +52,9 @@ public:
     /// The row that a command's field names read, or nullptr when there is none.
     virtual const Row* currentRow() const { return nullptr; }
     /// `SET FILTER TO`: from now on only rows where `condition` is true are shown; nothing
-    /// clears the filter. The source binds the condition to itself and `scope`, which must
-    /// outlive the filter.
-    virtual void setFilter(std::optional<Expression> condition, Scope* scope) = 0;
+    /// clears the filter. The source binds the condition to itself and to `scope` (which may be
+    /// null), and keeps the scope as long as the filter.
+    virtual void setFilter(std::optional<Expression> condition, std::shared_ptr<Scope> scope) = 0;
 };
 
 class Cursor final : public CursorSource
@@ -118,7 +118,7 @@ public:
     std::vector<Column> columns() const override { return columns_; }
     void scan(const std::function<void(const Row&)>& visit) const override;
     const Row* currentRow() const override { return current() < rowCount_ ? &current_ : nullptr; }
-    void setFilter(std::optional<Expression> condition, Scope* scope) override;
+    void setFilter(std::optional<Expression> condition, std::shared_ptr<Scope> scope) override;
 
 private:
     using Storage =
@@ -136,6 +136,7 @@ private:
     std::size_t rowCount_ = 0;
     RowView current_{*this, 0};
     std::optional<Expression> filter_;
+    std::shared_ptr<Scope> filterScope_;
     mutable std::vector<std::uint32_t> visible_;
     mutable bool visibleKnown_ = false;
 };

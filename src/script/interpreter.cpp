@@ -76,6 +76,35 @@ private:
     const std::vector<Column>& columns_;
 };
 
+/// The names that a filter reads, copied when it is bound: a filter outlives the command that
+/// set it, and the variables of a list fill with it, so it keeps their values of that moment.
+class SnapshotScope final : public Scope
+{
+public:
+    explicit SnapshotScope(Scope& names)
+        : names_(&names)
+        , today_(names.today())
+    {}
+
+    Value* variable(std::string_view name) override
+    {
+        if (auto kept = values_.find(name); kept != values_.end())
+            return kept->second.get();
+        const Value* live = names_ != nullptr ? names_->variable(name) : nullptr;
+        if (live == nullptr)
+            return nullptr;
+        return values_.emplace(std::string(name), std::make_unique<Value>(*live)).first->second.get();
+    }
+    Date today() const override { return today_; }
+    /// Binding is over: nothing more is copied.
+    void seal() { names_ = nullptr; }
+
+private:
+    Scope* names_;
+    Date today_;
+    std::map<std::string, std::unique_ptr<Value>, std::less<>> values_;
+};
+
 std::optional<ColumnType> columnTypeOf(const Value& value)
 {
     switch (value.type()) {
@@ -263,11 +292,13 @@ private:
             failAtToken(first_, "Aucun curseur ni table n'est sélectionné");
         std::size_t index = first_ + 3;
         if (index == last_)
-            return source->setFilter(std::nullopt, &interpreter_.scope());
+            return source->setFilter(std::nullopt, nullptr);
         Expression condition = expressionAt(index);
         expectEnd(index);
         requirePure(condition, first_ + 3);
-        source->setFilter(std::move(condition), &interpreter_.scope());
+        auto snapshot = std::make_shared<SnapshotScope>(interpreter_.scope());
+        source->setFilter(std::move(condition), snapshot);
+        snapshot->seal();
     }
 
     void requirePure(const Expression& condition, std::size_t at) const

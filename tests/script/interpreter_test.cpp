@@ -193,10 +193,24 @@ TEST(SetFilter, RestrictsTheSelectedCursorUntilCleared)
 {
     CommandFixture fixture;
     fixture.locals.set("seuil", 20);
-    fixture.run("SELECT resultat; SET FILTER TO code > seuil AND !EMPTY(entree)");
+    fixture.run("SELECT resultat; SET FILTER TO code > seuil AND !EMPTY(entree) AND entree < DATE()");
     EXPECT_THAT(fixture.rows("resultat"), ElementsAre("1|40|Albert|01/05/2009"));
     fixture.run("SET FILTER TO");
     EXPECT_EQ(fixture.rows("resultat").size(), 4u);
+}
+
+TEST(SetFilter, KeepsTheValuesOfTheVariablesItRead)
+{
+    CommandFixture fixture;
+    {
+        Variables fill;
+        fill.set("seuil", 20);
+        fixture.context.locals = &fill;
+        fixture.run("SELECT resultat; SET FILTER TO code > seuil");
+    }
+    fixture.context.locals = &fixture.locals;
+    EXPECT_EQ(fixture.rows("resultat").size(), 2u)
+        << "the fill's variables are gone, the filter still reads 20";
 }
 
 TEST(Interpreter, ReadsFieldsOfTheSelectedRow)
