@@ -56,9 +56,15 @@ public:
     bool empty() const { return size_ == 0; }
     std::size_t size() const { return size_; }
 
-    friend bool operator==(const FixedText& a, const FixedText& b) { return a.view() == b.view(); }
+    template <std::size_t Other> bool operator==(const FixedText<Other>& other) const
+    {
+        return view() == other.view();
+    }
+    template <std::size_t Other> auto operator<=>(const FixedText<Other>& other) const
+    {
+        return view() <=> other.view();
+    }
     friend bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
-    friend auto operator<=>(const FixedText& a, const FixedText& b) { return a.view() <=> b.view(); }
 
 private:
     std::array<char, Capacity> bytes_{};
