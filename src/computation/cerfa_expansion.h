@@ -16,8 +16,9 @@
 /// pass (one that comes earlier in `ordre`) takes that line's terms, signs composed, instead of a
 /// reference. A total that names a later one keeps the plain reference, which counts nothing.
 ///
-/// Replacing the rows on disk is all or nothing: the three term tables change together or not at
-/// all, and the notices "CERFAR terminé", "CERFAP terminé", "CERFAC terminé" come only after.
+/// Replacing the rows on disk is all or nothing: the formulas are expanded first, then the three
+/// term tables change in one transaction, and the notices "CERFAR terminé", "CERFAP terminé",
+/// "CERFAC terminé" come only after.
 
 #include "base/decimal.h"
 #include "base/feedback.h"
@@ -43,9 +44,10 @@ CerfaTerms expandFormulas(std::string_view formCode, std::span<const tables::Cer
 CerfaTerms replaceFormTerms(const CerfaTerms& tables, std::string_view formCode, const CerfaTerms& expanded);
 
 /// `prepacerfa`: expands form `formCode` from `cerfa` of the folder `datadrf` into its `cerfar`,
-/// `cerfap` and `cerfac`, removes the rows marked deleted from those three tables, then shows the
-/// three notices. A failure (a term table in use, a faulty formula, a write error) leaves the
-/// three tables as they were and shows no notice.
+/// `cerfap` and `cerfac`, removes the rows marked deleted from those three tables for good, then
+/// shows the three notices. A failure (a term table in use or missing, a faulty formula, a write
+/// error) leaves the rows of the three tables as they were and shows no notice. The removal of
+/// marked rows comes after the change and alters no live row.
 void prepacerfa(const std::filesystem::path& datadrf, std::string_view formCode, Feedback& feedback);
 
 } // namespace drf

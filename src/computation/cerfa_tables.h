@@ -11,6 +11,7 @@
 #include "base/text.h"
 #include "tables/module_rows.h"
 
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct CerfaTables
     std::vector<tables::Cerfa> cerfa;
     CerfaTerms terms;
 };
+
+/// The live rows of `cerfa`, `cerfar`, `cerfap` and `cerfac` of the folder `datadrf`.
+CerfaTables readCerfaTables(const std::filesystem::path& datadrf);
 
 /// Equality of two stored codes or identifiers: trailing blanks do not count, leading ones do.
 inline bool sameKey(std::string_view a, std::string_view b)
