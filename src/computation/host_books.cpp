@@ -1,0 +1,133 @@
+#include "computation/host_books.h"
+
+#include "platform/path.h"
+#include "tables/code_lists.h"
+#include "tables/layouts.h"
+
+#include <string>
+
+namespace drf {
+namespace {
+
+using tables::LineKind;
+using tables::NatureKind;
+
+constexpr std::string_view crlList = "DRF03";
+
+xbase::Table openForReading(const tables::Installation& installation, std::string_view name)
+{
+    return xbase::Table::open(tableFile(installation.velmdata, name), xbase::OpenMode::ReadOnly);
+}
+
+bool inPeriod(const tables::Mvtecr& line, const AllocationSettings& settings)
+{
+    return settings.fiscal.contains(line.date);
+}
+
+bool isMatched(const tables::Mvtecr& line)
+{
+    return line.lettrage.view().find_first_not_of(' ') != std::string_view::npos;
+}
+
+template <class Row, class Owner>
+void readOwnerRows(const xbase::Table& table, tables::FieldNames fields, std::optional<int> propr,
+                   Owner&& add)
+{
+    for (auto& row :
+         tables::readWhere<Row>(table, fields, [&](const Row& r) { return !propr || r.propr == *propr; }))
+        add(std::move(row));
+}
+
+/// The ledger, read field by field only for the owner's lines, kept only where they take part.
+void readLedger(const tables::Installation& installation, const AllocationSettings& settings,
+                std::optional<int> propr, std::map<int, OwnerBooks>& books)
+{
+    auto table = openForReading(installation, "mvtecr");
+    const auto& layout = tables::layoutOf<tables::Mvtecr>();
+    tables::Binding<tables::Mvtecr> owner(table, layout, {"propr"});
+    tables::Binding<tables::Mvtecr> fields(
+        table, layout,
+        {"imm",     "lot",      "ecriture", "ligne",    "date",   "typtiers",  "code",    "compte",
+         "libel",   "mtdebt",   "mtcrdt",   "lettrage", "piece",  "typnature", "nnature", "complt",
+         "repbase", "refligne", "reptyp",   "repdeb",   "repfin", "reguldeb",  "regulfin"});
+    xbase::RecordReader reader(table);
+    tables::Mvtecr line;
+    while (auto record = reader.next()) {
+        if (record->deleted())
+            continue;
+        owner.read(*record, line);
+        if (propr && line.propr != *propr)
+            continue;
+        fields.read(*record, line);
+        if (takesPart(line, settings))
+            books[line.propr].ledger.push_back(line);
+    }
+}
+
+} // namespace
+
+std::filesystem::path tableFile(const std::filesystem::path& folder, std::string_view name)
+{
+    std::string file = std::string(name) + ".dbf";
+    return platform::findNoCase(folder, file).value_or(folder / file);
+}
+
+bool takesPart(const tables::Mvtecr& line, const AllocationSettings& settings)
+{
+    switch (line.lineKind()) {
+    case LineKind::Tenant:
+    case LineKind::Supplier:
+    case LineKind::TenantLike:
+        if (line.natureKind() == NatureKind::Call)
+            return isMatched(line);
+        return (line.natureKind() == NatureKind::Payment || line.natureKind() == NatureKind::PaymentLike) &&
+               isMatched(line) && inPeriod(line, settings);
+    case LineKind::Nature:
+        return line.natureKind() == NatureKind::Revenue || line.natureKind() == NatureKind::Charge ||
+               (line.entryKind() == tables::EntryKind::LoanRepayment && inPeriod(line, settings));
+    case LineKind::Vat:
+        return true;
+    case LineKind::Bank:
+        return line.entryKind() == tables::EntryKind::LoanRepayment && inPeriod(line, settings);
+    default:
+        return false;
+    }
+}
+
+SharedTables readSharedTables(const tables::Installation& installation)
+{
+    SharedTables shared;
+    shared.revenus =
+        tables::readAll<tables::Nature>(openForReading(installation, "revenus"), {"code", "regroup"});
+    shared.charg =
+        tables::readAll<tables::Nature>(openForReading(installation, "charg"), {"code", "regroup"});
+    shared.reduc = tables::readAll<tables::Reduc>(openForReading(installation, "reduc"), {"code", "taux"});
+    for (const auto& row : tables::codeList(installation, crlList))
+        shared.crlGroups.push_back(static_cast<int>(row.vali.truncated()));
+    return shared;
+}
+
+std::map<int, OwnerBooks> readBooks(const tables::Installation& installation,
+                                    const AllocationSettings& settings, std::optional<int> propr)
+{
+    std::map<int, OwnerBooks> books;
+    if (propr)
+        books[*propr].propr = *propr;
+    readOwnerRows<tables::Lot>(openForReading(installation, "lot"), {"propr", "imm", "code", "reduc"}, propr,
+                               [&](tables::Lot&& row) { books[row.propr].lots.push_back(std::move(row)); });
+    readOwnerRows<tables::Client>(
+        openForReading(installation, "client"),
+        {"propr", "imm", "lot", "code", "entree", "sortie", "tvaon", "ch1", "common"}, propr,
+        [&](tables::Client&& row) { books[row.propr].tenants.push_back(std::move(row)); });
+    readOwnerRows<tables::Repartition>(
+        openForReading(installation, "repartition"),
+        {"propr", "imm", "lot", "code", "repdeb", "repfin", "quotepart", "mtdebtht", "mtcrdtht", "ecriture",
+         "ligne", "mtdebtva", "mtcrdtva"},
+        propr, [&](tables::Repartition&& row) { books[row.propr].shares.push_back(std::move(row)); });
+    readLedger(installation, settings, propr, books);
+    for (auto& [code, owner] : books)
+        owner.propr = code;
+    return books;
+}
+
+} // namespace drf
