@@ -325,14 +325,23 @@ std::string subtractTexts(const std::string& left, const std::string& right)
     return left.substr(0, kept) + right + std::string(left.size() - kept, ' ');
 }
 
+/// A number of days to add to a date: whole, and within the calendar's span.
+int dayCount(const Value& number)
+{
+    std::int64_t days = number.number().truncated();
+    if (days < -3'700'000 || days > 3'700'000)
+        throw Error("nombre de jours hors limites : " + number.toString());
+    return static_cast<int>(days);
+}
+
 Value add(const Value& a, const Value& b)
 {
     if (a.isText())
         return Value(a.text() + b.text());
     if (a.isDate())
-        return Value(a.date().addDays(static_cast<int>(b.number().truncated())));
+        return Value(a.date().addDays(dayCount(b)));
     if (b.isDate())
-        return Value(b.date().addDays(static_cast<int>(a.number().truncated())));
+        return Value(b.date().addDays(dayCount(a)));
     return Value(a.number() + b.number());
 }
 
@@ -346,7 +355,7 @@ Value subtract(const Value& a, const Value& b)
         return Value(Decimal(a.date().julian() - b.date().julian()));
     }
     if (a.isDate())
-        return Value(a.date().addDays(-static_cast<int>(b.number().truncated())));
+        return Value(a.date().addDays(-dayCount(b)));
     return Value(a.number() - b.number());
 }
 

@@ -1,5 +1,9 @@
 /// Recursive descent over the tokens, one function for each precedence level, loosest first:
 /// OR, AND, NOT, comparisons, + -, * / %, unary -, then member accesses and calls.
+///
+/// A stored or typed text must not exhaust the stack, here or when its tree is evaluated: an
+/// expression holds at most `maxTokens` tokens, so its tree is at most that deep, and nests
+/// parentheses, NOT and unary minus at most `maxNesting` deep.
 
 #include "expression/lexer.h"
 #include "expression/nodes.h"
@@ -23,6 +27,9 @@ constexpr Comparison comparisons[] = {
     {"<=", BinaryOperator::LessOrEqual},    {">", BinaryOperator::Greater},
     {">=", BinaryOperator::GreaterOrEqual}, {"$", BinaryOperator::Contains},
 };
+
+constexpr std::size_t maxTokens = 1000;
+constexpr int maxNesting = 100;
 
 class Parser
 {
@@ -49,7 +56,30 @@ private:
     {
         return tokens_[std::min(index_ + ahead, tokens_.size() - 1)];
     }
-    const Token& take() { return tokens_[index_++]; }
+    const Token& take()
+    {
+        if (index_ >= maxTokens)
+            failHere("Expression trop longue (plus de " + std::to_string(maxTokens) + " éléments)");
+        return tokens_[index_++];
+    }
+
+    /// Counts how deep the parser has recursed, for as long as it lives.
+    class Nesting
+    {
+    public:
+        explicit Nesting(Parser& parser)
+            : parser_(parser)
+        {
+            if (++parser_.nesting_ > maxNesting)
+                parser_.failHere("Expression trop imbriquée");
+        }
+        ~Nesting() { --parser_.nesting_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Parser& parser_;
+    };
 
     [[noreturn]] void failHere(const std::string& message) const
     {
@@ -66,6 +96,7 @@ private:
 
     NodePtr orLevel()
     {
+        Nesting nesting(*this);
         NodePtr left = andLevel();
         while (peek().isWord("or")) {
             std::size_t at = take().offset;
@@ -88,6 +119,7 @@ private:
     {
         if (peek().isWord("not") || peek().isSymbol("!")) {
             std::size_t at = take().offset;
+            Nesting nesting(*this);
             return logicalNot(at, notLevel());
         }
         return comparisonLevel();
@@ -140,10 +172,12 @@ private:
     {
         if (peek().isSymbol("-")) {
             std::size_t at = take().offset;
+            Nesting nesting(*this);
             return negate(at, unaryLevel());
         }
         if (peek().isSymbol("+")) {
             take();
+            Nesting nesting(*this);
             return unaryLevel();
         }
         return postfixLevel();
@@ -302,6 +336,7 @@ private:
     std::string_view text_;
     std::vector<Token> tokens_;
     std::size_t index_ = 0;
+    int nesting_ = 0;
     bool allowMacros_;
     ParseResult result_;
 };

@@ -131,6 +131,8 @@ void Cursor::checkColumn(int column) const
 
 Value Cursor::value(std::size_t row, int column) const
 {
+    checkRow(row);
+    checkColumn(column);
     return std::visit([&](const auto& values) { return Value(values[row]); },
                       data_[static_cast<std::size_t>(column)]);
 }
@@ -143,14 +145,26 @@ void Cursor::setValue(std::size_t row, int column, Value value)
     visibleKnown_ = false;
 }
 
+template <class T>
+const std::vector<T>& Cursor::typedColumn(std::size_t row, int column, ColumnType type) const
+{
+    checkRow(row);
+    checkColumn(column);
+    const auto* values = std::get_if<std::vector<T>>(&data_[static_cast<std::size_t>(column)]);
+    if (values == nullptr)
+        throw Error("Curseur " + name_ + ", colonne " + columns_[static_cast<std::size_t>(column)].name +
+                    " : Type incompatible : " + std::string(columnTypeName(type)) + " attendu");
+    return *values;
+}
+
 const std::string& Cursor::textAt(std::size_t row, int column) const
 {
-    return std::get<std::vector<std::string>>(data_[static_cast<std::size_t>(column)])[row];
+    return typedColumn<std::string>(row, column, ColumnType::Text)[row];
 }
 
 Decimal Cursor::numberAt(std::size_t row, int column) const
 {
-    return std::get<std::vector<Decimal>>(data_[static_cast<std::size_t>(column)])[row];
+    return typedColumn<Decimal>(row, column, ColumnType::Number)[row];
 }
 
 void Cursor::sort(const std::vector<SortKey>& keys)

@@ -181,6 +181,29 @@ TEST(Expression, AnErrorNamesItsCauseAndColumn)
     SampleRows rows = dupont();
     EXPECT_THAT(evaluateText("1 + 1 / 0", rows),
                 AllOf(StartsWith("Erreur : / : "), HasSubstr("(colonne 7)")));
+    EXPECT_THAT(evaluateText("entree + 99999999", rows),
+                StartsWith("Erreur : + : nombre de jours hors limites : 99999999 (colonne 8)"));
+}
+
+std::string repeated(std::string_view part, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += part;
+    return text;
+}
+
+TEST(Expression, AStoredTextCannotExhaustTheStack)
+{
+    SampleRows rows = dupont();
+    EXPECT_EQ(evaluateText(repeated("(", 90) + "1" + repeated(")", 90), rows), "1");
+    EXPECT_THAT(evaluateText(repeated("(", 101) + "1" + repeated(")", 101), rows),
+                StartsWith("Erreur : Expression trop imbriquée (colonne 101)"));
+    EXPECT_THAT(evaluateText(repeated("NOT ", 200) + ".T.", rows),
+                StartsWith("Erreur : Expression trop imbriquée"));
+    EXPECT_EQ(evaluateText("1" + repeated(" + 1", 499), rows), "500");
+    EXPECT_THAT(evaluateText("1" + repeated(" + 1", 500), rows),
+                StartsWith("Erreur : Expression trop longue (plus de 1000 éléments)"));
 }
 
 TEST(Expression, BindsOnceAndReadsEachRowByIndex)
