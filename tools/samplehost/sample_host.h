@@ -62,18 +62,18 @@ struct ChargeLine
 /// How a rent call is booked beyond its lines.
 struct RentOptions
 {
-    std::optional<When> date;    ///< the call date; the first day of the host's year by default
-    Decimal housingBenefit = {}; ///< part of the rent paid by the housing-benefit payer
+    std::optional<When> date = {}; ///< the call date; the first day of the host's year by default
+    Decimal housingBenefit = {};   ///< part of the rent paid by the housing-benefit payer
     std::string label = "Appel de loyer";
 };
 
 /// How a charge invoice is booked beyond its lines.
 struct InvoiceOptions
 {
-    std::optional<When> date; ///< the invoice date; the first day of the host's year by default
-    int distributionKey = 0;  ///< 1 to 5: each charge line is shared among the building's lots
-    std::optional<When> from; ///< distribution period; the host's year by default
-    std::optional<When> to;
+    std::optional<When> date = {}; ///< the invoice date; the first day of the host's year by default
+    int distributionKey = 0;       ///< 1 to 5: each charge line is shared among the building's lots
+    std::optional<When> from = {}; ///< distribution period; the host's year by default
+    std::optional<When> to = {};
     std::string label = "Facture";
 };
 
