@@ -564,15 +564,16 @@ private:
     /// The object before the '.' at `dot`: the current object for a leading '.'.
     Value ownerOf(std::size_t dot) const
     {
-        if (dot == first_)
-            return interpreter_.scope().variable("this") != nullptr ? *interpreter_.scope().variable("this")
-                                                                    : noCurrentObject();
+        if (dot == first_) {
+            const Value* self = interpreter_.scope().variable("this");
+            if (self == nullptr)
+                failAtToken(first_, "Aucun objet courant pour « . »");
+            return *self;
+        }
         std::size_t offset = token(first_).offset;
         Expression owner = Expression::parsePrefix(line_.substr(0, token(dot).offset), offset);
         return evaluate(owner);
     }
-
-    [[noreturn]] Value noCurrentObject() const { failAtToken(first_, "Aucun objet courant pour « . »"); }
 
     void assignVariable(Expression& valueExpression)
     {

@@ -221,5 +221,30 @@ TEST(Interpreter, ReadsFieldsOfTheSelectedRow)
     EXPECT_THAT(fixture.explorer->log, ElementsAre("lvtitletext = Durand  20"));
 }
 
+/// As a list producer: reads the explorer, leaves the cursor `resultat` for the lines to select from.
+void etatdrfRimm(Interpreter& interpreter, Object& explorer, int mode)
+{
+    auto resultat = testing::lots();
+    resultat->append({3, 50, explorer.objectName() + " " + std::to_string(mode), Date()});
+    interpreter.context().workspace->putCursor(resultat);
+}
+
+TEST(Interpreter, TheStoredLinesOfAListBuildItsRows)
+{
+    CommandFixture fixture;
+    fixture.workspace.closeCursor("resultat");
+    fixture.procedures.add("etatdrfRimm", &etatdrfRimm);
+    fixture.locals.set("sqlclauselv", "entree >= CTOD('01/01/2010') OR propr = 3");
+
+    auto log = fixture.run("etatdrfRimm(this, 0)\n"
+                           "SELECT *, RECNO() AS code_fic FROM resultat WHERE &sqlclauselv INTO CURSOR ZSQL\n"
+                           "sql1 = \"ZSQL\"");
+
+    EXPECT_THAT(log, IsEmpty());
+    EXPECT_THAT(fixture.rows("ZSQL"), ElementsAre("1|10|Martin|01/01/2010|1", "2|20|Durand|01/02/2011|2",
+                                                  "3|50|l'explorateur 0|  /  /    |5"));
+    EXPECT_EQ(fixture.locals.get("sql1").toString(), "ZSQL");
+}
+
 } // namespace
 } // namespace drf
