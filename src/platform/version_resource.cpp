@@ -3,9 +3,12 @@
 #include "base/error.h"
 #include "platform/file.h"
 #include "platform/path.h"
+#include "platform/safe_file.h"
 
+#include <algorithm>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace drf::platform {
@@ -316,6 +319,259 @@ VersionResource parseVersionInfo(const Bytes& data, const fs::path& path)
             fileVersionText(data, root, path)};
 }
 
+/// Little-endian bytes of the image being written.
+class Writer
+{
+public:
+    void u16(std::uint32_t value)
+    {
+        bytes_ += static_cast<char>(value & 0xFF);
+        bytes_ += static_cast<char>((value >> 8) & 0xFF);
+    }
+    void u32(std::uint32_t value)
+    {
+        u16(value & 0xFFFF);
+        u16(value >> 16);
+    }
+    void text(std::string_view bytes) { bytes_ += bytes; }
+    void padTo(std::size_t size) { bytes_.resize(std::max(size, bytes_.size()), '\0'); }
+    void align(std::size_t boundary) { padTo((bytes_.size() + boundary - 1) / boundary * boundary); }
+    void put16(std::size_t at, std::uint32_t value)
+    {
+        bytes_[at] = static_cast<char>(value & 0xFF);
+        bytes_[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+    }
+
+    std::size_t size() const { return bytes_.size(); }
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+};
+
+constexpr std::uint32_t imageSectionRva = 0x1000;
+constexpr std::uint32_t imageFileAlignment = 0x200;
+constexpr std::uint32_t imageSectionAlignment = 0x1000;
+constexpr std::uint16_t frenchLanguage = 0x040C;
+constexpr std::uint16_t unicodeCodePage = 1200;
+
+/// The length of the UTF-8 sequence that `lead` begins; 0 for a byte that begins none.
+std::size_t sequenceLength(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead < 0xE0)
+        return 2;
+    if (lead >= 0xE0 && lead < 0xF0)
+        return 3;
+    if (lead >= 0xF0 && lead < 0xF5)
+        return 4;
+    return 0;
+}
+
+/// The code point of the UTF-8 sequence at the start of `text`, with its length; nothing when the
+/// sequence is malformed, overlong, a surrogate or beyond U+10FFFF.
+std::optional<std::pair<char32_t, std::size_t>> decodeUtf8(std::string_view text)
+{
+    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    std::size_t length = sequenceLength(static_cast<unsigned char>(text[0]));
+    if (length == 0 || length > text.size())
+        return std::nullopt;
+    char32_t c = static_cast<unsigned char>(text[0]) & (0xFF >> (length == 1 ? 1 : length + 1));
+    for (std::size_t k = 1; k < length; ++k) {
+        auto next = static_cast<unsigned char>(text[k]);
+        if ((next & 0xC0) != 0x80)
+            return std::nullopt;
+        c = c << 6 | (next & 0x3F);
+    }
+    if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
+        return std::nullopt;
+    return std::pair{c, length};
+}
+
+/// The UTF-16 code units of a UTF-8 text and a final zero; a malformed byte gives U+FFFD.
+std::u16string utf16Of(std::string_view utf8)
+{
+    std::u16string out;
+    while (!utf8.empty()) {
+        auto decoded = decodeUtf8(utf8);
+        char32_t c = decoded ? decoded->first : U'\uFFFD';
+        if (c >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+        utf8.remove_prefix(decoded ? decoded->second : 1);
+    }
+    return out + u'\0';
+}
+
+std::string utf16Bytes(std::u16string_view text)
+{
+    Writer bytes;
+    for (char16_t c : text)
+        bytes.u16(c);
+    return bytes.bytes();
+}
+
+enum class ValueKind : std::uint16_t
+{
+    Binary = 0,
+    Text = 1,
+};
+
+/// One node of VS_VERSIONINFO: header, key, value, then its children each on a 4-byte boundary.
+/// A text value's length counts UTF-16 units, a binary one's bytes.
+std::string versionBlock(std::u16string_view key, ValueKind kind, const std::string& value,
+                         const std::vector<std::string>& children = {})
+{
+    Writer block;
+    block.u16(0);
+    block.u16(static_cast<std::uint32_t>(kind == ValueKind::Text ? value.size() / 2 : value.size()));
+    block.u16(static_cast<std::uint32_t>(kind));
+    block.text(utf16Bytes(std::u16string(key) + u'\0'));
+    block.align(4);
+    block.text(value);
+    for (const std::string& child : children) {
+        block.align(4);
+        block.text(child);
+    }
+    block.put16(0, static_cast<std::uint32_t>(block.size()));
+    return block.bytes();
+}
+
+std::string fixedFileInfo(const VersionResource& resource)
+{
+    auto high = [](const VersionNumber& v) { return std::uint32_t{v.parts[0]} << 16 | v.parts[1]; };
+    auto low = [](const VersionNumber& v) { return std::uint32_t{v.parts[2]} << 16 | v.parts[3]; };
+    Writer fixed;
+    fixed.u32(fixedInfoSignature);
+    fixed.u32(0x00010000); // structure version 1.0
+    fixed.u32(high(resource.fileVersion));
+    fixed.u32(low(resource.fileVersion));
+    fixed.u32(high(resource.productVersion));
+    fixed.u32(low(resource.productVersion));
+    fixed.u32(0x3F);    // every flag defined
+    fixed.u32(0);       // none of them set
+    fixed.u32(0x40004); // for 32-bit Windows NT
+    fixed.u32(1);       // an application
+    fixed.u32(0);
+    fixed.u32(0);
+    fixed.u32(0);
+    return fixed.bytes();
+}
+
+std::string versionInfoBytes(const VersionResource& resource)
+{
+    std::vector<std::string> children;
+    if (!resource.fileVersionText.empty()) {
+        std::string fileVersion =
+            versionBlock(u"FileVersion", ValueKind::Text, utf16Bytes(utf16Of(resource.fileVersionText)));
+        std::string table = versionBlock(u"040C04B0", ValueKind::Text, "", {fileVersion});
+        children.push_back(versionBlock(u"StringFileInfo", ValueKind::Text, "", {table}));
+    }
+    Writer translation;
+    translation.u16(frenchLanguage);
+    translation.u16(unicodeCodePage);
+    children.push_back(versionBlock(u"VarFileInfo", ValueKind::Text, "",
+                                    {versionBlock(u"Translation", ValueKind::Binary, translation.bytes())}));
+    return versionBlock(u"VS_VERSION_INFO", ValueKind::Binary, fixedFileInfo(resource), children);
+}
+
+/// A resource directory with one entry numbered `id`, pointing at `target`.
+void directoryWithOneEntry(Writer& section, std::uint32_t id, std::uint32_t target)
+{
+    section.u32(0); // characteristics
+    section.u32(0); // time stamp
+    section.u32(0); // version
+    section.u16(0); // named entries
+    section.u16(1); // numbered entries
+    section.u32(id);
+    section.u32(target);
+}
+
+/// The resource section: the tree type 16 / name 1 / French, then the version information.
+std::string resourceSection(const std::string& versionInfo)
+{
+    constexpr std::uint32_t nameDirectory = 0x18;
+    constexpr std::uint32_t languageDirectory = 0x30;
+    constexpr std::uint32_t dataEntry = 0x48;
+    constexpr std::uint32_t dataStart = 0x58;
+    Writer section;
+    directoryWithOneEntry(section, versionResourceType, subdirectoryFlag | nameDirectory);
+    directoryWithOneEntry(section, 1, subdirectoryFlag | languageDirectory);
+    directoryWithOneEntry(section, frenchLanguage, dataEntry);
+    section.u32(imageSectionRva + dataStart);
+    section.u32(static_cast<std::uint32_t>(versionInfo.size()));
+    section.u32(0); // code page
+    section.u32(0);
+    section.text(versionInfo);
+    return section.bytes();
+}
+
+std::uint32_t alignedUp(std::size_t size, std::uint32_t boundary)
+{
+    return static_cast<std::uint32_t>((size + boundary - 1) / boundary * boundary);
+}
+
+/// DOS stub header, PE signature, COFF header, PE32 optional header and one section header.
+void imageHeaders(Writer& image, std::uint32_t sectionSize)
+{
+    constexpr std::uint32_t ntHeaders = 0x40;
+    constexpr std::uint16_t optionalHeaderSize = 224;
+    std::uint32_t rawSize = alignedUp(sectionSize, imageFileAlignment);
+    image.u16(dosSignature);
+    image.padTo(0x3C);
+    image.u32(ntHeaders);
+    image.u32(peSignature);
+    image.u16(0x14C); // i386
+    image.u16(1);     // one section
+    image.padTo(ntHeaders + 20);
+    image.u16(optionalHeaderSize);
+    image.u16(0x0102); // an executable image for a 32-bit machine
+
+    std::size_t optional = image.size();
+    image.u16(pe32Magic);
+    image.padTo(optional + 8);
+    image.u32(rawSize); // initialised data
+    image.padTo(optional + 24);
+    image.u32(imageSectionRva); // base of data
+    image.u32(0x400000);        // image base
+    image.u32(imageSectionAlignment);
+    image.u32(imageFileAlignment);
+    image.u16(4); // operating system 4.0
+    image.u16(0);
+    image.padTo(optional + 48);
+    image.u16(4); // subsystem 4.0
+    image.u16(0);
+    image.u32(0);
+    image.u32(imageSectionRva + alignedUp(sectionSize, imageSectionAlignment)); // image size
+    image.u32(imageFileAlignment);                                              // headers size
+    image.u32(0);                                                               // checksum
+    image.u16(2);                                                               // a windowed program
+    image.u16(0);
+    image.u32(0x100000); // stack reserve
+    image.u32(0x1000);   // stack commit
+    image.u32(0x100000); // heap reserve
+    image.u32(0x1000);   // heap commit
+    image.u32(0);
+    image.u32(16); // data directories
+    image.padTo(optional + 96 + 8 * resourceDirectoryIndex);
+    image.u32(imageSectionRva);
+    image.u32(sectionSize);
+    image.padTo(optional + optionalHeaderSize);
+
+    image.text(std::string(".rsrc\0\0\0", 8));
+    image.u32(sectionSize);
+    image.u32(imageSectionRva);
+    image.u32(rawSize);
+    image.u32(imageFileAlignment); // raw data right after the headers
+    image.padTo(image.size() + 12);
+    image.u32(0x40000040); // initialised data, readable
+    image.padTo(imageFileAlignment);
+}
+
 } // namespace
 
 std::string VersionNumber::text() const
@@ -337,6 +593,21 @@ std::optional<VersionResource> readVersionResource(const fs::path& executable)
     std::vector<std::uint8_t> dataBytes = readFromRva(image, headers, entry->rva);
     Bytes data = Bytes(dataBytes, executable).slice(0, entry->size);
     return parseVersionInfo(data, executable);
+}
+
+void writeVersionOnlyExecutable(const fs::path& path, const VersionResource& resource)
+{
+    std::string section = resourceSection(versionInfoBytes(resource));
+    Writer image;
+    imageHeaders(image, static_cast<std::uint32_t>(section.size()));
+    image.text(section);
+    image.align(imageFileAlignment);
+    saveFile(path, image.bytes());
+}
+
+void writeVersionOnlyExecutable(const fs::path& path, const VersionNumber& version)
+{
+    writeVersionOnlyExecutable(path, {version, version, version.text()});
 }
 
 } // namespace drf::platform

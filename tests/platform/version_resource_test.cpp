@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 
 using namespace drf::platform;
@@ -158,4 +160,42 @@ TEST(VersionResource, EveryTruncatedOrDamagedFileGivesAnErrorNamingIt)
             EXPECT_EQ(error.what(), message) << at;
         }
     }
+}
+
+TEST(VersionResource, TheStandInExecutableGivesBackWhatWasWritten)
+{
+    TempFolder folder;
+    const VersionResource cases[] = {
+        {{{5, 0, 0, 1050}}, {{5, 0, 0, 0}}, "5.0.0.1050"},
+        {{{4, 2, 0, 2021}}, {{4, 2, 0, 0}}, "4.2 édition 2021 𝄞"},
+        {{{65535, 1, 2, 3}}, {{0, 0, 0, 0}}, ""},
+    };
+    for (const VersionResource& written : cases) {
+        auto path = folder / "velm50.exe";
+        writeVersionOnlyExecutable(path, written);
+        EXPECT_EQ(readVersionResource(path), written) << written.fileVersionText;
+        EXPECT_EQ(std::filesystem::file_size(path) % 512, 0u);
+    }
+
+    writeVersionOnlyExecutable(folder / "velm41.exe", VersionNumber{{4, 1, 0, 1021}});
+    EXPECT_EQ(readVersionResource(folder / "velm41.exe"),
+              (VersionResource{{{4, 1, 0, 1021}}, {{4, 1, 0, 1021}}, "4.1.0.1021"}));
+}
+
+TEST(VersionResource, AnOutsidePeReaderFindsTheStandInsVersionResource)
+{
+    TempFolder folder;
+    writeVersionOnlyExecutable(folder / "velm50.exe", VersionNumber{{5, 0, 0, 1050}});
+
+    std::string command = "objdump -p '" + toUtf8(folder / "velm50.exe") + "' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    ASSERT_TRUE(pipe);
+    std::string listing;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
+        listing.append(buffer, n);
+
+    EXPECT_NE(listing.find("file format pei-i386"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("Entry: ID: 0x000010"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("Entry: ID: 0x00040c"), std::string::npos) << listing;
 }
