@@ -145,7 +145,7 @@ void restore(const fs::path& folder, const JournaledFile& journaled)
 {
     auto path =
         platform::findNoCase(folder, journaled.name).value_or(folder / platform::fromUtf8(journaled.name));
-    auto file = platform::File::open(path, platform::OpenMode::ReadWrite, platform::Sharing::Exclusive);
+    auto file = platform::File::open(path, platform::OpenMode::ReadWrite);
     for (const auto& region : journaled.regions)
         file.writeAt(region.offset, region.bytes);
     file.truncate(journaled.size);

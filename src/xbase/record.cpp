@@ -170,7 +170,7 @@ Decimal RecordView::number(int field) const
         if (auto plain = parsePlainNumber(text))
             return *plain;
         if (text.find_first_not_of('*') == std::string_view::npos)
-            throw fieldFault(*table_, field, "Valeur numérique dépassant la largeur du champ (débordement)");
+            throw fieldFault(*table_, field, "Valeur numérique plus large que son champ, en débordement");
         if (auto parsed = Decimal::parse(text))
             return *parsed;
         throw fieldFault(*table_, field, "Valeur numérique illisible");

@@ -97,9 +97,18 @@ void lockForCommit(Table::Impl& impl, HeldLocks& locks)
         throw fileError("Table modifiée par un autre programme pendant la transaction", impl.fileName);
 }
 
+/// Writes what the transaction held. Any order will do, since the journal restores every byte and
+/// every size; records and header go first, memos and index after them.
 void applyHeld(Table::Impl& impl)
 {
     auto& held = *impl.held;
+    for (const auto& [recno, bytes] : held.rewritten)
+        impl.file->writeAt(impl.recordOffset(recno), bytes);
+    impl.header.lastUpdate = Date::today();
+    impl.file->writeAt(0, encodeHeader(impl.header));
+    if (!held.appended.empty())
+        impl.file->writeAt(impl.recordOffset(held.fileCount + 1), held.appended + '\x1A');
+    impl.file->sync();
     if (impl.memo && !impl.memo->heldWrites().blocks.empty()) {
         const auto& memo = impl.memo->heldWrites();
         auto& file = impl.memo->file();
@@ -109,13 +118,6 @@ void applyHeld(Table::Impl& impl)
         file.writeAt(0, next);
         file.sync();
     }
-    if (!held.appended.empty())
-        impl.file->writeAt(impl.recordOffset(held.fileCount + 1), held.appended + '\x1A');
-    for (const auto& [recno, bytes] : held.rewritten)
-        impl.file->writeAt(impl.recordOffset(recno), bytes);
-    impl.header.lastUpdate = Date::today();
-    impl.file->writeAt(0, encodeHeader(impl.header));
-    impl.file->sync();
     if (impl.index) {
         impl.index->flush();
         impl.indexLockFile->sync();
@@ -141,14 +143,14 @@ void reloadFromFiles(const Table& table)
 {
     auto& impl = table.impl();
     stopHolding(impl);
-    if (impl.index)
-        impl.index->discard();
     try {
         impl.reloadHeader();
         if (impl.memo)
             impl.memo->refresh();
-        if (impl.index && impl.index->refresh())
+        if (impl.index) {
+            impl.index = CompoundIndex::open(impl.indexLockFile->path(), true);
             bindTagsOf(table);
+        }
     } catch (const Error&) {
     }
 }
@@ -165,18 +167,17 @@ void removeQuietly(const fs::path& path)
 
 namespace {
 
-/// After a failed commit: plays the journals back when the files were being changed, removes them,
-/// and reads the tables as they now stand. A journal that cannot be played back stays for the next
-/// opener.
-void abandon(const std::vector<Table*>& tables, const std::vector<Journal>& journals,
-             const std::vector<fs::path>& paths, bool applied)
+/// After a failed commit: plays the journals back from the disk, as the next opener would, when the
+/// files were being changed, else removes them; then reads the tables as they now stand. A journal
+/// that cannot be played back stays for the next opener.
+void abandon(const std::vector<Table*>& tables, const std::vector<fs::path>& paths, bool applied)
 {
     try {
-        if (applied)
-            for (std::size_t i = 0; i < journals.size(); ++i)
-                playBack(paths[i], journals[i]);
-        for (auto it = paths.rbegin(); it != paths.rend(); ++it)
-            platform::removeFile(*it);
+        if (applied && !tables.empty())
+            rollBackLeftoverJournal(tables.front()->path());
+        else
+            for (auto it = paths.rbegin(); it != paths.rend(); ++it)
+                platform::removeFile(*it);
     } catch (const Error&) {
     }
     for (auto* table : tables)
@@ -235,7 +236,7 @@ void Transaction::commit()
         platform::removeFile(paths[0]);
         platform::syncFolder(paths[0].parent_path());
     } catch (...) {
-        abandon(tables_, journals, paths, applying);
+        abandon(tables_, paths, applying);
         throw;
     }
     for (std::size_t i = 1; i < paths.size(); ++i)

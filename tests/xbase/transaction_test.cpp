@@ -1,0 +1,196 @@
+#include "xbase/table.h"
+
+#include "xbase/scratch_folder.h"
+
+#include "base/error.h"
+#include "platform/fault_injector.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace drf;
+using namespace drf::literals;
+using namespace drf::xbase;
+using drf::xbase::testing::ScratchFolder;
+
+namespace {
+
+/// The ledger of paid amounts and a second module table, as a run over all owners changes them.
+struct ModuleTables
+{
+    std::filesystem::path ledger;
+    std::filesystem::path runs;
+};
+
+ModuleTables makeTables(const ScratchFolder& folder, int firstOwnerRows = 4)
+{
+    ModuleTables paths{folder / "foncier.dbf", folder / "calculs.dbf"};
+    auto ledger = Table::create(paths.ledger,
+                                {FieldInfo::autoIncrementKey("CODE_FIC"), FieldInfo::numeric("PROPR", 4),
+                                 FieldInfo::numeric("MONTANT", 10, 2), FieldInfo::memo("DETAIL")},
+                                {{.name = "PROPR", .expression = "propr", .filter = "!DELETED()"}});
+    for (int owner = 1; owner <= 3; ++owner)
+        for (int line = 0; line < (owner == 1 ? firstOwnerRows : 4); ++line) {
+            auto row = ledger.blank();
+            row.setInteger(1, owner);
+            row.setNumber(2, Decimal(100 * owner + line));
+            row.setMemo(3, "ancien " + std::to_string(owner));
+            ledger.append(row);
+        }
+    auto runs = Table::create(paths.runs, {FieldInfo::numeric("PROPR", 4), FieldInfo::date("FAIT")});
+    auto run = runs.blank();
+    run.setInteger(0, 2);
+    runs.append(run);
+    return paths;
+}
+
+/// Owner 2's rows replaced by a new calculation, and the run's date set: one transaction.
+void recalculateOwnerTwo(Table& ledger, Table& runs)
+{
+    for (auto recno : ledger.seek("propr", Value(2)))
+        ledger.setDeleted(recno, true);
+    for (int line = 0; line < 40; ++line) {
+        auto row = ledger.blank();
+        row.setInteger(1, 2);
+        row.setNumber(2, Decimal(line) + 0.5_eur);
+        row.setMemo(3, "nouveau " + std::to_string(line));
+        ledger.append(row);
+    }
+    auto run = runs.read(1);
+    run.setDate(1, Date::fromYmd(2011, 5, 2));
+    runs.update(1, run);
+}
+
+/// What a reader sees: each live row as "owner:amount:memo", and what the index finds per owner.
+struct Snapshot
+{
+    std::vector<std::string> rows;
+    std::map<int, std::size_t> indexed;
+    std::string run;
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+Snapshot snapshot(const ModuleTables& paths)
+{
+    Snapshot s;
+    auto ledger = Table::open(paths.ledger, OpenMode::Shared);
+    RecordReader reader(ledger);
+    std::map<int, std::size_t> live;
+    while (auto r = reader.next())
+        if (!r->deleted()) {
+            s.rows.push_back(std::to_string(r->integer(1)) + ":" + r->number(2).toString(2) + ":" +
+                             r->memo(3));
+            ++live[static_cast<int>(r->integer(1))];
+        }
+    for (int owner = 1; owner <= 3; ++owner) {
+        s.indexed[owner] = ledger.seek("propr", Value(owner)).size();
+        EXPECT_EQ(s.indexed[owner], live[owner]) << "index and rows disagree for owner " << owner;
+    }
+    auto runs = Table::open(paths.runs, OpenMode::Shared);
+    s.run = runs.read(1).view().date(1).dtos();
+    return s;
+}
+
+} // namespace
+
+TEST(Transaction, AFailureAtEachFileOperationLeavesTheOldRowsOrTheNew)
+{
+    ScratchFolder reference;
+    auto referencePaths = makeTables(reference);
+    auto before = snapshot(referencePaths);
+    {
+        auto ledger = Table::open(referencePaths.ledger, OpenMode::Shared);
+        auto runs = Table::open(referencePaths.runs, OpenMode::Shared);
+        Transaction transaction({&ledger, &runs});
+        recalculateOwnerTwo(ledger, runs);
+        transaction.commit();
+    }
+    auto after = snapshot(referencePaths);
+    ASSERT_NE(before, after);
+    ASSERT_EQ(after.indexed[2], 40u);
+
+    bool sawOld = false;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("failure at operation " + std::to_string(n));
+        ScratchFolder folder;
+        auto paths = makeTables(folder);
+        bool fired = false;
+        {
+            auto ledger = Table::open(paths.ledger, OpenMode::Shared);
+            auto runs = Table::open(paths.runs, OpenMode::Shared);
+            Transaction transaction({&ledger, &runs});
+            recalculateOwnerTwo(ledger, runs);
+            platform::ScopedFault fault(n);
+            try {
+                transaction.commit();
+            } catch (const Error&) {
+            }
+            fired = platform::FaultInjector::fired();
+        }
+        auto seen = snapshot(paths);
+        EXPECT_TRUE(seen == before || seen == after);
+        sawOld = sawOld || seen == before;
+        EXPECT_FALSE(std::filesystem::exists(folder / "foncier.jnl"));
+        EXPECT_FALSE(std::filesystem::exists(folder / "calculs.jnl"));
+        if (!fired) {
+            EXPECT_EQ(seen, after);
+            break;
+        }
+    }
+    EXPECT_TRUE(sawOld);
+}
+
+TEST(Transaction, AJournalLeftByAWriterThatDiedIsPlayedBackByTheNextOpener)
+{
+    ScratchFolder folder;
+    auto paths = makeTables(folder, 200);
+    auto before = snapshot(paths);
+    auto limit = std::filesystem::file_size(paths.ledger) + 10 * 20;
+    auto child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The writer dies when the ledger grows by ten rows: its journal is written, the deletion
+        // marks and the new count are in the ledger, the new rows only in part.
+        rlimit files{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &files);
+        auto ledger = Table::open(paths.ledger, OpenMode::Shared);
+        auto runs = Table::open(paths.runs, OpenMode::Shared);
+        Transaction transaction({&ledger, &runs});
+        recalculateOwnerTwo(ledger, runs);
+        try {
+            transaction.commit();
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the writer did not die";
+    ASSERT_TRUE(std::filesystem::exists(folder / "foncier.jnl"));
+
+    EXPECT_EQ(snapshot(paths), before);
+    EXPECT_FALSE(std::filesystem::exists(folder / "foncier.jnl"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "calculs.jnl"));
+}
+
+TEST(Transaction, ChangesNotCommittedAreDropped)
+{
+    ScratchFolder folder;
+    auto paths = makeTables(folder);
+    auto before = snapshot(paths);
+    {
+        auto ledger = Table::open(paths.ledger, OpenMode::Shared);
+        auto runs = Table::open(paths.runs, OpenMode::Shared);
+        Transaction transaction({&ledger, &runs});
+        recalculateOwnerTwo(ledger, runs);
+        EXPECT_EQ(ledger.seek("propr", Value(2)).size(), 40u) << "the transaction reads its own changes";
+    }
+    EXPECT_EQ(snapshot(paths), before);
+}
