@@ -42,10 +42,15 @@ std::string padText(const Value& value)
     return value.text();
 }
 
+/// The widest text that PADL and PADR make, far beyond any field or cell.
+constexpr std::size_t maxPadding = 65535;
+
 std::string pad(Arguments a, bool left)
 {
     std::string text = padText(a[0]);
     std::size_t width = count(a[1]);
+    if (width > maxPadding)
+        throw Error("longueur " + std::to_string(width) + " hors limites");
     std::string fill = a.size() > 2 ? std::string(leftCharacters(a[2].text(), 1)) : " ";
     if (fill.empty())
         fill = " ";

@@ -207,8 +207,7 @@ private:
         const Token& token = peek();
         switch (token.kind) {
         case Token::Kind::Number:
-            take();
-            return literal(token.offset, Value(*Decimal::parse(token.word)));
+            return number();
         case Token::Kind::Text:
             take();
             return literal(token.offset, Value(token.word));
@@ -231,6 +230,15 @@ private:
         failHere(token.kind == Token::Kind::End
                      ? "Opérande attendu"
                      : "Opérande attendu au lieu de « " + std::string(token.spelling) + " »");
+    }
+
+    NodePtr number()
+    {
+        const Token& token = take();
+        std::optional<Decimal> value = Decimal::parse(token.word);
+        if (!value)
+            fail(text_, token.offset, "Nombre hors limites : " + token.word);
+        return literal(token.offset, Value(*value));
     }
 
     NodePtr macroReference()

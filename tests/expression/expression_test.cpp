@@ -175,6 +175,10 @@ TEST(Expression, AnErrorNamesItsCauseAndColumn)
         {"SUBSTR('abc', 0)",
          "Erreur : SUBSTR : position 0 invalide, la première est 1 (colonne 1) dans « SUBSTR('abc', 0) »"},
         {"propr AND .T.", "Erreur : AND : logique attendu, nombre trouvé (colonne 1) dans « propr AND .T. »"},
+        {"1 + 99999999999999999999",
+         "Erreur : Nombre hors limites : 99999999999999999999 (colonne 5) dans « 1 + 99999999999999999999 »"},
+        {"PADL('x', 999999999)",
+         "Erreur : PADL : longueur 999999999 hors limites (colonne 1) dans « PADL('x', 999999999) »"},
         {"inconnue(1)",
          "Erreur : Fonction ou procédure inconnue : inconnue (colonne 1) dans « inconnue(1) »"},
     });
