@@ -42,4 +42,7 @@ private:
     long systemCode_;
 };
 
+/// The failure that a system error code stands for: `errno` on POSIX, `GetLastError()` on Windows.
+FileFailure failureOfSystemError(long code);
+
 } // namespace drf::platform

@@ -92,6 +92,11 @@ int fdOf(std::intptr_t handle)
 
 } // namespace
 
+FileFailure failureOfSystemError(long code)
+{
+    return failureOf(static_cast<int>(code));
+}
+
 File::File(std::filesystem::path path, std::intptr_t handle)
     : path_(std::move(path))
     , handle_(handle)

@@ -99,6 +99,11 @@ DWORD pieceOf(std::size_t remaining)
 
 } // namespace
 
+FileFailure failureOfSystemError(long code)
+{
+    return failureOf(static_cast<DWORD>(code));
+}
+
 File::File(std::filesystem::path path, std::intptr_t handle)
     : path_(std::move(path))
     , handle_(handle)
