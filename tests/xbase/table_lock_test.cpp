@@ -1,0 +1,150 @@
+#include "xbase/table.h"
+
+#include "xbase/scratch_folder.h"
+
+#include "base/error.h"
+#include "platform/lock.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace drf;
+using namespace drf::xbase;
+using namespace std::chrono_literals;
+using drf::xbase::testing::ScratchFolder;
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+
+namespace {
+
+/// Another program, in a process of its own, holding byte-range locks on a file until it is told
+/// to let go, as the host does while it edits a record.
+class OtherProgram
+{
+public:
+    OtherProgram(const std::filesystem::path& file, std::vector<platform::LockRange> ranges)
+    {
+        int ready[2];
+        int release[2];
+        if (pipe(ready) != 0 || pipe(release) != 0)
+            throw std::runtime_error("pipe");
+        child_ = fork();
+        if (child_ == 0) {
+            auto opened = platform::File::open(file, platform::OpenMode::ReadWrite);
+            std::vector<platform::RangeLock> locks;
+            for (auto range : ranges)
+                locks.push_back(platform::RangeLock::lock(opened, range));
+            char byte = 1;
+            (void)!write(ready[1], &byte, 1);
+            (void)!read(release[0], &byte, 1);
+            _exit(0);
+        }
+        char byte = 0;
+        (void)!read(ready[0], &byte, 1);
+        release_ = release[1];
+        close(ready[0]);
+        close(ready[1]);
+        close(release[0]);
+    }
+    ~OtherProgram() { letGo(); }
+
+    void letGo()
+    {
+        if (child_ <= 0)
+            return;
+        char byte = 1;
+        (void)!write(release_, &byte, 1);
+        close(release_);
+        waitpid(child_, nullptr, 0);
+        child_ = 0;
+    }
+
+private:
+    pid_t child_ = 0;
+    int release_ = -1;
+};
+
+std::string errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+void makeOwners(const std::filesystem::path& path)
+{
+    auto table = Table::create(path, {FieldInfo::numeric("CODE", 3), FieldInfo::character("NOM", 20)},
+                               {{.name = "CODE", .expression = "code"}});
+    for (int code = 1; code <= 2; ++code) {
+        auto row = table.blank();
+        row.setInteger(0, code);
+        row.setText(1, "Propriétaire " + std::to_string(code));
+        table.append(row);
+    }
+}
+
+} // namespace
+
+TEST(TableLocks, ARecordThatAnotherProgramHoldsIsNotWrittenAndTheErrorNamesTheTable)
+{
+    ScratchFolder folder;
+    auto path = folder / "propr.dbf";
+    makeOwners(path);
+    auto table = Table::open(path, OpenMode::Shared, {.lockWait = 200ms});
+    auto row = table.read(1);
+    row.setText(1, "Nouveau nom");
+    {
+        OtherProgram host(path, {{0x7FFFFFFE - 1, 1}});
+        EXPECT_THAT(errorOf([&] { table.update(1, row); }),
+                    AllOf(HasSubstr("par un autre programme"), HasSubstr("propr.dbf")));
+        EXPECT_EQ(table.read(1).view().text(1), "Propriétaire 1");
+
+        auto other = table.read(2);
+        other.setText(1, "Voisin");
+        table.update(2, other);
+        EXPECT_EQ(table.read(2).view().text(1), "Voisin");
+    }
+    table.update(1, row);
+    EXPECT_EQ(table.read(1).view().text(1), "Nouveau nom");
+}
+
+TEST(TableLocks, TheHeaderAndIndexLocksOfAnotherProgramHoldBackAnAppend)
+{
+    ScratchFolder folder;
+    auto path = folder / "propr.dbf";
+    makeOwners(path);
+    auto table = Table::open(path, OpenMode::Shared, {.lockWait = 200ms});
+    for (auto [file, range] : {std::pair{path, platform::LockRange{0x7FFFFFFE, 1}},
+                               std::pair{folder / "propr.cdx", platform::LockRange{0x7FFFFFFE, 1}}}) {
+        SCOPED_TRACE(file.filename().string());
+        OtherProgram host(file, {range});
+        auto row = table.blank();
+        row.setInteger(0, 3);
+        EXPECT_THAT(errorOf([&] { table.append(row); }), HasSubstr("par un autre programme"));
+    }
+    EXPECT_EQ(table.recordCount(), 2u);
+    EXPECT_EQ(Table::open(path, OpenMode::ReadOnly).recordCount(), 2u);
+    EXPECT_TRUE(table.seek("code", Value(3)).empty());
+}
+
+TEST(TableLocks, AnExclusiveOpeningKeepsEveryOtherOpenerOut)
+{
+    ScratchFolder folder;
+    auto path = folder / "propr.dbf";
+    makeOwners(path);
+    auto exclusive = Table::open(path, OpenMode::Exclusive);
+    auto child = fork();
+    if (child == 0) {
+        auto message = errorOf([&] { Table::open(path, OpenMode::Shared, {.lockWait = 100ms}); });
+        _exit(message.find("propr.dbf") != std::string::npos ? 0 : 1);
+    }
+    int status = 1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second process opened the table";
+}
