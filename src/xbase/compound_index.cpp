@@ -282,7 +282,14 @@ CompoundIndex::~CompoundIndex() = default;
 
 CompoundIndex CompoundIndex::open(const std::filesystem::path& path, bool writable)
 {
-    return open(openIndexFile(path, writable), writable);
+    return open(
+        platform::File::open(path, writable ? platform::OpenMode::ReadWrite : platform::OpenMode::Read),
+        writable);
+}
+
+CompoundIndex CompoundIndex::open(platform::File file, bool writable)
+{
+    return open(indexFile(std::move(file)), writable);
 }
 
 CompoundIndex CompoundIndex::open(std::unique_ptr<IndexStorage> storage, bool writable)
@@ -292,7 +299,7 @@ CompoundIndex CompoundIndex::open(std::unique_ptr<IndexStorage> storage, bool wr
 
 CompoundIndex CompoundIndex::create(const std::filesystem::path& path)
 {
-    return create(createIndexFile(path));
+    return create(indexFile(platform::File::open(path, platform::OpenMode::Create)));
 }
 
 CompoundIndex CompoundIndex::create(std::unique_ptr<IndexStorage> storage)
@@ -314,6 +321,11 @@ CompoundIndex CompoundIndex::create(std::unique_ptr<IndexStorage> storage)
 const std::string& CompoundIndex::fileName() const
 {
     return state_->pages.fileName();
+}
+
+platform::File* CompoundIndex::file()
+{
+    return state_->pages.file();
 }
 
 const std::vector<IndexTag>& CompoundIndex::tags() const

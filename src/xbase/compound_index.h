@@ -20,6 +20,7 @@
 /// taking it (another program may have changed the file) and `flush` before releasing it.
 /// Collated and bitmap tags can be listed but not read or written (`IndexTag::writable`).
 
+#include "platform/file.h"
 #include "xbase/index_key.h"
 
 #include <cstddef>
@@ -111,8 +112,11 @@ private:
 class CompoundIndex
 {
 public:
-    /// Opens an existing file; throws `Error` naming it when it is missing or not an index.
+    /// Opens an existing file (shared with other programs); throws `Error` naming it when it is
+    /// missing or not an index.
     static CompoundIndex open(const std::filesystem::path& path, bool writable);
+    /// Over a file the caller opened, with the sharing it chose.
+    static CompoundIndex open(platform::File file, bool writable);
     /// Writes a new file with an empty tag directory (overwriting any file of that name).
     static CompoundIndex create(const std::filesystem::path& path);
     /// Over any storage (a file in memory for tests and fuzzing).
@@ -124,6 +128,8 @@ public:
     ~CompoundIndex();
 
     const std::string& fileName() const;
+    /// The open file, to take the index lock on it; none for an index in memory.
+    platform::File* file();
     /// The tags, in directory order (by name) when the file was opened; a tag that appears later
     /// (added here, or by another program) comes last, so a tag's number stays the same.
     const std::vector<IndexTag>& tags() const;
@@ -155,8 +161,9 @@ public:
     /// The ranges that `flush` will overwrite, and where the file ends before it appends.
     std::vector<FileRegion> pendingRegions() const;
     std::uint64_t fileSize() const;
-    /// Writes every changed page, then raises the change counter. When a write fails, the changes
-    /// in memory are dropped with it (the caller's journal restores the file) and `Error` is thrown.
+    /// Writes every changed page, then raises the change counter, and waits until the file is on
+    /// the device. When a write fails, the changes in memory are dropped with it (the caller's
+    /// journal restores the file) and `Error` is thrown.
     void flush();
     /// Drops the changes not yet flushed.
     void discard();

@@ -120,7 +120,7 @@ private:
     std::size_t previousTrailing_ = 0;
 };
 
-std::uint32_t highestRecno(const Node& node)
+std::uint32_t highestRecnoOf(const Node& node)
 {
     std::uint32_t highest = 0;
     for (const auto& entry : node.entries)
@@ -128,16 +128,24 @@ std::uint32_t highestRecno(const Node& node)
     return highest;
 }
 
+/// The bytes that `key` keeps of its own after the leaf's previous key (none for the first).
+std::size_t ownBytes(const IndexKey* previous, const IndexKey& key, const KeyFormat& format)
+{
+    Compressor compressor(format);
+    if (previous)
+        compressor.next(*previous);
+    const auto counts = compressor.next(key);
+    return format.keyLength - counts.duplicate - counts.trailing;
+}
+
+const IndexKey* keyAt(const Node& node, std::size_t at)
+{
+    return at < node.entries.size() ? &node.entries[at].key : nullptr;
+}
+
 std::size_t leafBytes(const Node& node, const KeyFormat& format)
 {
-    const auto layout = layoutFor(highestRecno(node), format.keyLength);
-    Compressor compressor(format);
-    std::size_t bytes = layout.entrySize * node.entries.size();
-    for (const auto& entry : node.entries) {
-        const auto counts = compressor.next(entry.key);
-        bytes += format.keyLength - counts.duplicate - counts.trailing;
-    }
-    return bytes;
+    return layoutFor(node.highestRecno, format.keyLength).entrySize * node.entries.size() + node.keyBytes;
 }
 
 void decodeLeafEntries(const Page& page, std::uint32_t offset, const KeyFormat& format, Node& node,
@@ -201,7 +209,7 @@ void decodeInteriorEntries(const Page& page, std::uint32_t offset, const KeyForm
 Page encodeLeaf(const Node& node, const KeyFormat& format)
 {
     Page page{};
-    const auto layout = layoutFor(highestRecno(node), format.keyLength);
+    const auto layout = layoutFor(highestRecnoOf(node), format.keyLength);
     Compressor compressor(format);
     std::size_t bytesStart = pageSize;
     for (std::size_t i = 0; i < node.entries.size(); ++i) {
@@ -258,6 +266,7 @@ Node decodeNode(const Page& page, std::uint32_t offset, const KeyFormat& format)
         decodeLeafEntries(page, offset, format, node, count);
     else
         decodeInteriorEntries(page, offset, format, node, count);
+    measure(node, format);
     return node;
 }
 
@@ -273,6 +282,49 @@ Page encodeNode(const Node& node, const KeyFormat& format)
     return page;
 }
 
+void insertEntry(Node& node, std::size_t at, NodeEntry entry, const KeyFormat& format)
+{
+    if (node.leaf) {
+        const auto* previous = at > 0 ? keyAt(node, at - 1) : nullptr;
+        const auto* next = keyAt(node, at);
+        node.keyBytes += ownBytes(previous, entry.key, format);
+        if (next)
+            node.keyBytes =
+                node.keyBytes + ownBytes(&entry.key, *next, format) - ownBytes(previous, *next, format);
+        node.highestRecno = std::max(node.highestRecno, entry.recno);
+    }
+    node.entries.insert(node.entries.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+}
+
+void eraseEntry(Node& node, std::size_t at, const KeyFormat& format)
+{
+    if (node.leaf) {
+        const auto* previous = at > 0 ? keyAt(node, at - 1) : nullptr;
+        const auto& key = node.entries[at].key;
+        const auto* next = keyAt(node, at + 1);
+        node.keyBytes -= ownBytes(previous, key, format);
+        if (next)
+            node.keyBytes = node.keyBytes + ownBytes(previous, *next, format) - ownBytes(&key, *next, format);
+    }
+    const bool wasHighest = node.entries[at].recno == node.highestRecno;
+    node.entries.erase(node.entries.begin() + static_cast<std::ptrdiff_t>(at));
+    if (wasHighest)
+        node.highestRecno = highestRecnoOf(node);
+}
+
+void measure(Node& node, const KeyFormat& format)
+{
+    node.highestRecno = highestRecnoOf(node);
+    node.keyBytes = 0;
+    if (!node.leaf)
+        return;
+    Compressor compressor(format);
+    for (const auto& entry : node.entries) {
+        const auto counts = compressor.next(entry.key);
+        node.keyBytes += format.keyLength - counts.duplicate - counts.trailing;
+    }
+}
+
 bool fits(const Node& node, const KeyFormat& format)
 {
     if (node.leaf)
@@ -284,7 +336,7 @@ std::size_t fittingPrefix(const Node& node, const KeyFormat& format)
 {
     if (!node.leaf)
         return std::min(node.entries.size(), interiorCapacity(format.keyLength));
-    const auto layout = layoutFor(highestRecno(node), format.keyLength);
+    const auto layout = layoutFor(node.highestRecno, format.keyLength);
     Compressor compressor(format);
     std::size_t bytes = 0;
     for (std::size_t i = 0; i < node.entries.size(); ++i) {

@@ -33,6 +33,9 @@ struct NodeEntry
     std::uint32_t child = noPage; ///< interior nodes only
 };
 
+/// A decoded node. A leaf also knows the bytes its keys take once compressed and its highest record
+/// number, which decide whether it fits; `insertEntry`, `eraseEntry` and `measure` keep them right,
+/// so code that changes a leaf's entries in any other way calls `measure` after.
 struct Node
 {
     bool root = false;
@@ -41,6 +44,8 @@ struct Node
     std::uint32_t left = noPage;
     std::uint32_t right = noPage;
     std::vector<NodeEntry> entries;
+    std::size_t keyBytes = 0;
+    std::uint32_t highestRecno = 0;
 };
 
 /// What a node's bytes do not say about its keys.
@@ -49,6 +54,12 @@ struct KeyFormat
     std::size_t keyLength = 0;
     KeyFill fill = KeyFill::Blank;
 };
+
+/// Adds an entry at `at`, keeping a leaf's measures (in the time of a few key comparisons).
+void insertEntry(Node& node, std::size_t at, NodeEntry entry, const KeyFormat& format);
+void eraseEntry(Node& node, std::size_t at, const KeyFormat& format);
+/// Works out a leaf's measures from all its entries.
+void measure(Node& node, const KeyFormat& format);
 
 /// Throws `Error` ("page 0x…: …") when the page is not a node of this format.
 Node decodeNode(const Page& page, std::uint32_t offset, const KeyFormat& format);

@@ -88,6 +88,7 @@ void IndexPages::flush()
                 storage_->writeAt(at->first, at->second);
         if (auto first = changed_.find(0); first != changed_.end())
             storage_->writeAt(0, first->second);
+        storage_->sync();
     } catch (...) {
         reload();
         throw;

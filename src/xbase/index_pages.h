@@ -21,6 +21,7 @@ public:
     IndexPages(std::unique_ptr<IndexStorage> storage, bool writable);
 
     const std::string& fileName() const { return storage_->name(); }
+    platform::File* file() { return storage_->file(); }
     bool writable() const { return writable_; }
     /// The page as last written, in memory or on disk.
     Page read(std::uint32_t offset);
@@ -35,6 +36,7 @@ public:
     std::uint64_t storedSize() const { return storedSize_; }
     /// Where the file ends, pending pages included.
     std::uint64_t end() const { return end_; }
+    /// Writes the pending pages and syncs the storage.
     void flush();
     void discard();
     /// Takes the size of the file anew (another program may have made it grow).

@@ -3,70 +3,42 @@
 #include "base/error.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace drf::xbase {
 
 namespace {
 
-/// A file on disk through the standard library's streams.
 class FileStorage : public IndexStorage
 {
 public:
-    FileStorage(const std::filesystem::path& path, std::ios::openmode mode)
-        : name_(path.string())
-        , stream_(path, mode | std::ios::binary)
-    {
-        if (!stream_)
-            throw Error("Fichier d'index introuvable ou illisible : " + name_);
-    }
+    explicit FileStorage(platform::File file)
+        : file_(std::move(file))
+        , name_(file_.path().string())
+    {}
 
     const std::string& name() const override { return name_; }
-
-    std::uint64_t size() override
-    {
-        stream_.clear();
-        stream_.seekg(0, std::ios::end);
-        return static_cast<std::uint64_t>(stream_.tellg());
-    }
-
+    std::uint64_t size() override { return file_.size(); }
     std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> into) override
     {
-        stream_.clear();
-        stream_.seekg(static_cast<std::streamoff>(offset));
-        stream_.read(reinterpret_cast<char*>(into.data()), static_cast<std::streamsize>(into.size()));
-        const auto count = static_cast<std::size_t>(std::max<std::streamsize>(stream_.gcount(), 0));
-        stream_.clear();
-        return count;
+        return file_.readAt(offset, into);
     }
-
     void writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override
     {
-        stream_.clear();
-        stream_.seekp(static_cast<std::streamoff>(offset));
-        stream_.write(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<std::streamsize>(bytes.size()));
-        stream_.flush();
-        if (!stream_)
-            throw Error("Disque plein ou écriture impossible : " + name_);
+        file_.writeAt(offset, bytes);
     }
+    void sync() override { file_.sync(); }
+    platform::File* file() override { return &file_; }
 
 private:
+    platform::File file_;
     std::string name_;
-    std::fstream stream_;
 };
 
 } // namespace
 
-std::unique_ptr<IndexStorage> openIndexFile(const std::filesystem::path& path, bool writable)
+std::unique_ptr<IndexStorage> indexFile(platform::File file)
 {
-    auto mode = writable ? std::ios::in | std::ios::out : std::ios::in;
-    return std::make_unique<FileStorage>(path, mode);
-}
-
-std::unique_ptr<IndexStorage> createIndexFile(const std::filesystem::path& path)
-{
-    return std::make_unique<FileStorage>(path, std::ios::in | std::ios::out | std::ios::trunc);
+    return std::make_unique<FileStorage>(std::move(file));
 }
 
 MemoryStorage::MemoryStorage(std::shared_ptr<std::vector<std::uint8_t>> bytes, std::string name)

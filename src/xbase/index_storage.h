@@ -2,7 +2,10 @@
 /// The bytes under a compound index: a file on disk, or a buffer in memory for tests and fuzzing.
 ///
 /// Reads are positioned and may come back short at the end of the storage; the caller checks the
-/// count. Every write of the index goes through `writeAt`, so a failing disk surfaces there.
+/// count. Every write of the index goes through `writeAt`, so a failing disk (or the file layer's
+/// fault injector) surfaces there.
+
+#include "platform/file.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,12 +27,14 @@ public:
     /// Reads up to `into.size()` bytes at `offset`; returns how many it read.
     virtual std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> into) = 0;
     virtual void writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) = 0;
+    /// Waits until what was written is on the device.
+    virtual void sync() {}
+    /// The open file underneath, if there is one (to lock it).
+    virtual platform::File* file() { return nullptr; }
 };
 
-/// An index file on disk; throws `Error` naming it when it cannot be opened.
-std::unique_ptr<IndexStorage> openIndexFile(const std::filesystem::path& path, bool writable);
-/// A new, empty index file (an existing one is emptied).
-std::unique_ptr<IndexStorage> createIndexFile(const std::filesystem::path& path);
+/// An index file on disk, opened by the caller.
+std::unique_ptr<IndexStorage> indexFile(platform::File file);
 
 /// Bytes in memory, shared with the test that made them so that it can look at them and garble them.
 class MemoryStorage : public IndexStorage

@@ -12,6 +12,7 @@ namespace {
 
 /// Deeper than any tree of a 4 GB file with two children per node.
 constexpr std::size_t maxDepth = 40;
+/// Unchanged nodes kept in memory; changed ones stay until they are stored.
 constexpr std::size_t cachedNodesLimit = 8192;
 
 int compare(const NodeEntry& entry, std::string_view key, std::uint32_t recno)
@@ -229,8 +230,10 @@ std::vector<TagTree::PathStep> TagTree::descend(std::string_view key, std::uint3
 {
     std::vector<PathStep> path;
     auto page = root();
-    for (std::size_t depth = 1; !node(page).leaf; ++depth) {
+    for (std::size_t depth = 1;; ++depth) {
         const auto& current = node(page);
+        if (current.leaf)
+            break;
         const auto slot = std::min(firstNotBefore(current, key, recno, false), current.entries.size() - 1);
         path.push_back({page, slot});
         page = child(current, slot, depth);
@@ -249,9 +252,7 @@ bool TagTree::insert(std::string_view key, std::uint32_t recno)
     const auto& entries = node(leaf).entries;
     if (index < entries.size() && compare(entries[index], key, recno) == 0)
         return false;
-    auto& changed = changeNode(leaf).entries;
-    changed.insert(changed.begin() + static_cast<std::ptrdiff_t>(index),
-                   NodeEntry{IndexKey(key), recno, noPage});
+    insertEntry(changeNode(leaf), index, NodeEntry{IndexKey(key), recno, noPage}, format_);
     settle(std::move(path), leaf);
     return true;
 }
@@ -266,9 +267,9 @@ bool TagTree::remove(std::string_view key, std::uint32_t recno)
     const auto& entries = node(leaf).entries;
     if (index == entries.size() || compare(entries[index], key, recno) != 0)
         return false;
-    auto& changed = changeNode(leaf).entries;
-    changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(index));
-    if (changed.empty() && !path.empty())
+    auto& changed = changeNode(leaf);
+    eraseEntry(changed, index, format_);
+    if (changed.entries.empty() && !path.empty())
         removeEmpty(std::move(path), leaf);
     else
         settle(std::move(path), leaf);
@@ -329,6 +330,8 @@ std::uint32_t TagTree::splitOff(std::uint32_t page, std::size_t keep)
     right.entries.assign(std::make_move_iterator(left.entries.begin() + static_cast<std::ptrdiff_t>(keep)),
                          std::make_move_iterator(left.entries.end()));
     left.entries.resize(keep);
+    measure(left, format_);
+    measure(right, format_);
     const auto oldRight = left.right;
     const auto added = addNode(std::move(right));
     changeNode(page).right = added;
@@ -365,6 +368,7 @@ void TagTree::removeEmpty(std::vector<PathStep> path, std::uint32_t page)
         if (path.empty()) {
             parent.leaf = true;
             parent.left = parent.right = noPage;
+            measure(parent, format_);
             leafDepth_.reset();
             return;
         }
@@ -398,12 +402,13 @@ void TagTree::build(const std::vector<IndexEntry>& entries)
     std::vector<Node> leaves(1);
     leaves.back().leaf = true;
     for (const auto& entry : entries) {
-        leaves.back().entries.push_back(NodeEntry{entry.key, entry.recno, noPage});
-        if (leaves.back().entries.size() > 1 && !fits(leaves.back(), format_)) {
+        auto& current = leaves.back();
+        insertEntry(current, current.entries.size(), NodeEntry{entry.key, entry.recno, noPage}, format_);
+        if (current.entries.size() > 1 && !fits(current, format_)) {
             Node next;
             next.leaf = true;
-            next.entries.push_back(std::move(leaves.back().entries.back()));
-            leaves.back().entries.pop_back();
+            insertEntry(next, 0, current.entries.back(), format_);
+            eraseEntry(current, current.entries.size() - 1, format_);
             leaves.push_back(std::move(next));
         }
     }
@@ -454,7 +459,7 @@ void TagTree::forget()
 
 void TagTree::trimCache()
 {
-    if (nodes_.size() <= cachedNodesLimit)
+    if (nodes_.size() - changed_.size() <= cachedNodesLimit)
         return;
     std::erase_if(nodes_, [&](const auto& item) { return !changed_.contains(item.first); });
 }

@@ -1,6 +1,7 @@
 #include "xbase/compound_index.h"
 
 #include "base/error.h"
+#include "platform/fault_injector.h"
 #include "xbase/index_header.h"
 #include "xbase/index_node.h"
 #include "xbase/index_storage.h"
@@ -281,38 +282,22 @@ TEST(CompoundIndexFile, CollatedAndBitmapTagsAreListedButNotUsed)
     }
 }
 
-/// Fails the n-th write, as a full disk would.
-class FailingStorage : public MemoryStorage
-{
-public:
-    FailingStorage(Bytes bytes, int failAt)
-        : MemoryStorage(std::move(bytes))
-        , failAt_(failAt)
-    {}
-    void writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override
-    {
-        if (++writes_ == failAt_)
-            throw Error("Disque plein ou écriture impossible : index.cdx");
-        MemoryStorage::writeAt(offset, bytes);
-    }
-
-private:
-    int failAt_;
-    int writes_ = 0;
-};
-
 /// The regions that a flush announces are all it changes: restoring them (as an undo journal does)
 /// and cutting the file back gives the old file, whichever write failed.
 TEST(CompoundIndexFile, ThePendingRegionsCoverEveryByteAFlushOverwrites)
 {
-    MemoryIndex memory;
-    const auto tag = memory.index.addTag(textTag("NOM"), manyOwners(3000));
-    memory.index.flush();
-    const auto original = *memory.bytes;
+    const auto path = std::filesystem::temp_directory_path() / "index flush.cdx";
+    std::size_t tag = 0;
+    {
+        auto index = CompoundIndex::create(path);
+        tag = index.addTag(textTag("NOM"), manyOwners(3000));
+        index.flush();
+    }
+    std::vector<std::uint8_t> original(std::filesystem::file_size(path));
+    platform::File::open(path, platform::OpenMode::Read).readExactAt(0, original);
 
     for (int failAt = 1;; ++failAt) {
-        *memory.bytes = original;
-        auto index = CompoundIndex::open(std::make_unique<FailingStorage>(memory.bytes, failAt), true);
+        auto index = CompoundIndex::open(path, true);
         index.setKeyFill(tag, KeyFill::Blank);
         for (const auto& entry : manyOwners(400))
             index.remove(tag, entry.key, entry.recno);
@@ -321,20 +306,25 @@ TEST(CompoundIndexFile, ThePendingRegionsCoverEveryByteAFlushOverwrites)
         const auto regions = index.pendingRegions();
         const auto size = index.fileSize();
         try {
+            platform::ScopedFault fault(failAt);
             index.flush();
         } catch (const Error& error) {
-            EXPECT_THAT(error.what(), HasSubstr("index.cdx"));
+            EXPECT_THAT(error.what(), HasSubstr("index flush.cdx"));
+            auto file = index.file();
             for (const auto& region : regions)
-                std::copy_n(original.begin() + static_cast<std::ptrdiff_t>(region.offset), region.length,
-                            memory.bytes->begin() + static_cast<std::ptrdiff_t>(region.offset));
-            memory.bytes->resize(size);
-            ASSERT_EQ(*memory.bytes, original) << "write " << failAt;
+                file->writeAt(region.offset, std::span(original).subspan(region.offset, region.length));
+            file->truncate(size);
+            std::vector<std::uint8_t> restored(original.size());
+            file->readExactAt(0, restored);
+            ASSERT_EQ(file->size(), original.size());
+            ASSERT_EQ(restored, original) << "write " << failAt;
             continue;
         }
         EXPECT_EQ(forward(index, tag).size(), 3000u);
         EXPECT_GT(failAt, 2);
         break;
     }
+    std::filesystem::remove(path);
 }
 
 } // namespace
