@@ -1,7 +1,8 @@
-/// Cost per row of a bound filter over a cursor of a million rows.
+/// Cost per row of a bound filter over a cursor of a million rows, and of a list's SELECT.
 
 #include "expression/expression.h"
 #include "script/cursor.h"
+#include "script/interpreter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,9 +54,32 @@ void treeClause(benchmark::State& state)
     filterRows(state, "propr = 12 AND code > 500000 AND !EMPTY(nom)");
 }
 
+/// A list's stored line: a hundred thousand rows selected, filtered and numbered into ZSQL.
+void selectIntoCursor(benchmark::State& state)
+{
+    auto rows = std::make_shared<Cursor>("resultat", std::vector<Column>{{"propr", ColumnType::Number},
+                                                                         {"code", ColumnType::Number},
+                                                                         {"nom", ColumnType::Text}});
+    for (int i = 0; i < 100'000; ++i)
+        rows->append({i % 10, i, i % 2 == 0 ? "Martin" : "Durand"});
+    Workspace workspace;
+    workspace.putCursor(rows);
+    Variables locals;
+    locals.set("sqlclauselv", "propr < 5");
+    CommandContext context;
+    context.workspace = &workspace;
+    context.locals = &locals;
+    Interpreter interpreter(context);
+    for (auto _ : state)
+        interpreter.run("SELECT *, RECNO() AS code_fic FROM resultat WHERE &sqlclauselv INTO CURSOR ZSQL",
+                        "bench");
+    state.SetItemsProcessed(state.iterations() * 100'000);
+}
+
 BENCHMARK(numberComparison)->Unit(benchmark::kMillisecond);
 BENCHMARK(textComparison)->Unit(benchmark::kMillisecond);
 BENCHMARK(treeClause)->Unit(benchmark::kMillisecond);
+BENCHMARK(selectIntoCursor)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
