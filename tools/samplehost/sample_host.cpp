@@ -230,41 +230,52 @@ SampleHost::OwnerState& SampleHost::state(int owner)
     return states_.at(owner - 1);
 }
 
+std::uint64_t SampleHost::keyOf(int a, int b, int c)
+{
+    return (std::uint64_t(std::uint32_t(a)) << 40) | (std::uint64_t(std::uint32_t(b) & 0xFFFFF) << 20) |
+           (std::uint32_t(c) & 0xFFFFF);
+}
+
+void SampleHost::addLot(const tables::Lot& lot)
+{
+    lotAt_[keyOf(lot.propr, lot.imm, lot.code)] = lots.size();
+    if (lot.imm > 0)
+        lotsOfBuilding_[keyOf(lot.propr, lot.imm)].push_back(lots.size());
+    lots.push_back(lot);
+}
+
 tables::Lot& SampleHost::lotRecord(int owner, int imm, int code)
 {
-    for (auto& l : lots)
-        if (l.propr == owner && l.imm == imm && l.code == code)
-            return l;
+    if (auto it = lotAt_.find(keyOf(owner, imm, code)); it != lotAt_.end())
+        return lots[it->second];
     throw Error(fmt::format("Lot inconnu : {:03} {:03} {:03}", owner, imm, code));
 }
 
 tables::Client& SampleHost::tenantRecord(int owner, int code)
 {
-    for (auto& c : tenants)
-        if (c.propr == owner && c.code == code)
-            return c;
+    if (auto it = tenantAt_.find(keyOf(owner, code)); it != tenantAt_.end())
+        return tenants[it->second];
     throw Error(fmt::format("Locataire inconnu : {:03} {:05}", owner, code));
 }
 
 const tables::Fourniss& SampleHost::supplierRecord(int owner, int code) const
 {
-    for (const auto& f : suppliers)
-        if (f.propr == owner && f.code == code)
-            return f;
+    if (auto it = supplierAt_.find(keyOf(owner, code)); it != supplierAt_.end())
+        return suppliers[it->second];
     throw Error(fmt::format("Fournisseur inconnu : {:03} {:05}", owner, code));
 }
 
 const tables::Banque& SampleHost::bankOf(int owner)
 {
-    for (const auto& b : banks)
-        if (b.propr == owner)
-            return b;
+    if (auto it = bankAt_.find(keyOf(owner)); it != bankAt_.end())
+        return banks[it->second];
     tables::Banque b;
     b.propr = owner;
     b.code = 1;
     b.intit = "Compte courant";
     b.nom = "Banque des Tilleuls";
     b.compta = bankAccount(b.code);
+    bankAt_[keyOf(owner)] = banks.size();
     banks.push_back(b);
     addAccount(owner, b.compta, b.nom);
     return banks.back();
@@ -283,9 +294,8 @@ int SampleHost::nextEntry(int owner)
 
 void SampleHost::addAccount(int owner, std::string code, std::string name)
 {
-    for (const auto& a : accounts)
-        if (a.propr == owner && a.code == code)
-            return;
+    if (!accountNames_.insert(std::to_string(owner) + "/" + code).second)
+        return;
     accounts.push_back({.propr = owner, .code = std::move(code), .nom = std::move(name)});
 }
 
@@ -307,9 +317,12 @@ const tables::Nature& SampleHost::charge(int code) const
 
 int SampleHost::tenantOn(int owner, int imm, int lot, Date day) const
 {
-    for (const auto& c : tenants)
-        if (c.propr == owner && c.imm == imm && c.lot == lot && c.presentOn(day))
-            return c.code;
+    auto it = tenantsOfLot_.find(keyOf(owner, imm, lot));
+    if (it == tenantsOfLot_.end())
+        return 0;
+    for (auto position : it->second)
+        if (tenants[position].presentOn(day))
+            return tenants[position].code;
     return 0;
 }
 
@@ -394,7 +407,7 @@ BuildingRef OwnerRef::building(std::string_view name)
     own.codp = 75012;
     own.ville = "Paris";
     own.typ = 9;
-    host_->lots.push_back(own);
+    host_->addLot(own);
     BuildingRef ref;
     ref.host_ = host_;
     ref.owner_ = code_;
@@ -413,7 +426,7 @@ LotRef OwnerRef::lot(std::string_view name)
     l.codp = 75013;
     l.ville = "Paris";
     l.typ = 1;
-    host_->lots.push_back(l);
+    host_->addLot(l);
     LotRef ref;
     ref.host_ = host_;
     ref.owner_ = code_;
@@ -431,6 +444,7 @@ SupplierRef OwnerRef::supplier(std::string_view name)
     f.codp = 93100;
     f.ville = "Montreuil";
     f.compta = supplierAccount(f.code);
+    host_->supplierAt_[SampleHost::keyOf(code_, f.code)] = host_->suppliers.size();
     host_->suppliers.push_back(f);
     host_->addAccount(code_, f.compta, f.nom);
     SupplierRef ref;
@@ -442,10 +456,7 @@ SupplierRef OwnerRef::supplier(std::string_view name)
 
 LotRef BuildingRef::lot(std::string_view name, std::initializer_list<Decimal> shares)
 {
-    int code = 1;
-    for (const auto& l : host_->lots)
-        if (l.propr == owner_ && l.imm == imm_)
-            code = std::max(code, l.code + 1);
+    int code = static_cast<int>(host_->lotsOfBuilding_[SampleHost::keyOf(owner_, imm_)].size());
     tables::Lot l = host_->lotRecord(owner_, imm_, 0);
     l.general = 0;
     l.code = code;
@@ -459,7 +470,7 @@ LotRef BuildingRef::lot(std::string_view name, std::initializer_list<Decimal> sh
     for (auto share : shares)
         if (key < 5)
             *counts[key++] = share;
-    host_->lots.push_back(l);
+    host_->addLot(l);
     auto& own = host_->lotRecord(owner_, imm_, 0);
     own.base1 += l.nbmill1;
     own.base2 += l.nbmill2;
@@ -517,6 +528,8 @@ TenantRef LotRef::tenant(std::string_view name, std::optional<When> entree)
     c.adr1 = record().adr1;
     c.codp = record().codp;
     c.ville = record().ville;
+    host_->tenantAt_[SampleHost::keyOf(owner_, c.code)] = host_->tenants.size();
+    host_->tenantsOfLot_[SampleHost::keyOf(owner_, imm_, code_)].push_back(host_->tenants.size());
     host_->tenants.push_back(c);
     host_->addAccount(owner_, c.compt1, c.nom);
     host_->addAccount(owner_, c.caf, "Caisse d'allocations familiales");
@@ -810,9 +823,9 @@ void SampleHost::distribute(const tables::Mvtecr& chargeLine, Decimal vat, int k
     if (base.isZero())
         throw Error(fmt::format("Immeuble {:03} {:03} : aucun tantième sous la clé {}", chargeLine.propr,
                                 chargeLine.imm, key));
-    for (const auto& l : lots) {
-        if (l.propr != chargeLine.propr || l.imm != chargeLine.imm || l.general == 1 ||
-            l.nbmill(key).isZero())
+    for (auto position : lotsOfBuilding_[keyOf(chargeLine.propr, chargeLine.imm)]) {
+        const auto& l = lots[position];
+        if (l.general == 1 || l.nbmill(key).isZero())
             continue;
         tables::Repartition r;
         r.propr = l.propr;
@@ -880,22 +893,35 @@ Bill& Bill::payBenefit(When date, std::string_view label)
 
 namespace {
 
+/// Appends the rows in one transaction, which writes them in large blocks, then builds the tags.
 template <class Row>
-void writeTable(const std::filesystem::path& folder, std::string_view name, const std::vector<Row>& rows,
-                const tables::TableSpec* spec = nullptr)
+void fill(xbase::Table& table, const tables::TableSpec& spec, const std::vector<Row>& rows,
+          const tables::Binding<Row>& binding)
 {
-    if (!spec)
-        spec = tables::findTable(tables::hostTables(), name);
-    for (auto extension : {".dbf", ".fpt", ".cdx"})
-        std::filesystem::remove(folder / (std::string(name) + extension));
-    auto table = tables::createTable(folder, *spec, false);
-    tables::Binding<Row> binding(table, tables::layoutOf<Row>());
+    xbase::Transaction transaction({&table});
     for (const auto& row : rows) {
         auto record = table.blank();
         binding.write(row, record);
         table.append(record);
     }
-    tables::addTags(table, *spec);
+    transaction.commit();
+    tables::addTags(table, spec);
+}
+
+template <class Row>
+void writeTable(const std::filesystem::path& folder, const tables::TableSpec& spec,
+                const std::vector<Row>& rows)
+{
+    for (auto extension : {".dbf", ".fpt", ".cdx"})
+        std::filesystem::remove(folder / (spec.name + extension));
+    auto table = tables::createTable(folder, spec, false);
+    fill(table, spec, rows, tables::Binding<Row>::available(table, tables::layoutOf<Row>()));
+}
+
+template <class Row>
+void writeTable(const std::filesystem::path& folder, std::string_view name, const std::vector<Row>& rows)
+{
+    writeTable(folder, *tables::findTable(tables::hostTables(), name), rows);
 }
 
 /// The owner table of a host that has not been upgraded: no `valnomp`, no tags `sci` and `nosci`.
@@ -913,20 +939,8 @@ tables::TableSpec notUpgraded(const tables::TableSpec& spec)
 void SampleHost::write(const std::filesystem::path& folder, WriteOptions options) const
 {
     std::filesystem::create_directories(folder);
-    const auto* proprSpec = tables::findTable(tables::hostTables(), "propr");
-    if (options.upgradedOwnerTable)
-        writeTable(folder, "propr", owners);
-    else {
-        auto old = notUpgraded(*proprSpec);
-        auto table = tables::createTable(folder, old, false);
-        auto binding = tables::Binding<tables::Propr>::available(table, tables::layoutOf<tables::Propr>());
-        for (const auto& row : owners) {
-            auto record = table.blank();
-            binding.write(row, record);
-            table.append(record);
-        }
-        tables::addTags(table, old);
-    }
+    const auto& proprSpec = *tables::findTable(tables::hostTables(), "propr");
+    writeTable(folder, options.upgradedOwnerTable ? proprSpec : notUpgraded(proprSpec), owners);
     writeTable(folder, "lot", lots);
     writeTable(folder, "client", tenants);
     writeTable(folder, "fourniss", suppliers);

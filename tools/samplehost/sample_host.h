@@ -26,6 +26,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace drf::samplehost {
@@ -256,6 +258,8 @@ public:
 
     int year() const { return year_; }
 
+    /// The rows booked so far. Change a record in place as you like; add rows only through the
+    /// builder, which keeps an index of them.
     std::vector<tables::Propr> owners;
     std::vector<tables::Lot> lots;
     std::vector<tables::Client> tenants;
@@ -318,8 +322,20 @@ private:
                  const std::string& account, const std::string& matchingKey, Decimal amount, bool received,
                  Date date, std::string_view label);
 
+    /// Position of a row in its vector, by its codes packed into one key.
+    using Positions = std::unordered_map<std::uint64_t, std::size_t>;
+    static std::uint64_t keyOf(int a, int b = 0, int c = 0);
+    void addLot(const tables::Lot& lot);
+
     int year_;
     std::vector<OwnerState> states_;
+    Positions lotAt_;                                                            ///< (propr, imm, code)
+    Positions tenantAt_;                                                         ///< (propr, code)
+    Positions supplierAt_;                                                       ///< (propr, code)
+    Positions bankAt_;                                                           ///< (propr)
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> lotsOfBuilding_; ///< (propr, imm)
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> tenantsOfLot_;   ///< (propr, imm, lot)
+    std::unordered_set<std::string> accountNames_; ///< "propr/code" already in `accounts`
 };
 
 } // namespace drf::samplehost
