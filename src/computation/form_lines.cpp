@@ -1,5 +1,6 @@
 #include "computation/form_lines.h"
 
+#include "base/error.h"
 #include "computation/cerfa_expansion.h"
 
 #include <algorithm>
@@ -31,6 +32,17 @@ char kindOf(std::string_view type)
     if (kind == "R" || kind == "P" || kind == "C" || kind == "F")
         return kind.front();
     return ' ';
+}
+
+/// The number that the `calcul` of a line of kind "F" begins with.
+Decimal amountPerDwelling(const tables::Cerfa& line)
+{
+    try {
+        return leadingNumber(line.calcul);
+    } catch (const Error& error) {
+        throw error.withContext("CERFA " + std::string(trimRight(line.cerfa)) + " ligne " +
+                                std::string(trimRight(line.ordre)));
+    }
 }
 
 /// Numbers for line identifiers, so that the evaluation indexes arrays instead of comparing texts.
@@ -113,7 +125,7 @@ FormMapping::FormMapping(std::string_view nometat, const CerfaTables& tables)
         line.kind = kindOf(row.type);
         line.shown = sameKey(row.groupe, "A");
         if (line.kind == 'F')
-            line.perDwelling = leadingNumber(row.calcul);
+            line.perDwelling = amountPerDwelling(row);
         lines_.push_back(std::move(line));
     }
     std::stable_sort(lines_.begin(), lines_.end(), [](const Line& a, const Line& b) {
