@@ -13,7 +13,7 @@
 
 namespace drf {
 
-void PrintTo(Decimal value, std::ostream* out)
+static void PrintTo(Decimal value, std::ostream* out)
 {
     *out << value.toString();
 }
