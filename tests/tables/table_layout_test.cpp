@@ -186,3 +186,25 @@ TEST(TableLayout, DeletedRowsAreHiddenFromEveryReader)
     EXPECT_EQ(live[1].col, 3);
     EXPECT_EQ(live[1].lot, 0) << "a field not asked for keeps its default";
 }
+
+TEST(TableLayout, AFilterTooWideForItsFieldIsRefusedWhileACaptionIsCut)
+{
+    Scratch folder;
+    auto table = createTable(folder.path(), *findTable(installedTables(), "ztab"));
+    Ztab list;
+    list.type = "LVL";
+    list.bname = "Lots";
+    list.title = std::string(70, 'x') + "éèêëàâäôöû et la suite";
+    std::vector<Ztab> rows{list};
+    appendAll<Ztab>(table, rows);
+    EXPECT_EQ(readAll<Ztab>(table, {"title"})[0].title, std::string(70, 'x') + "éèêëàâäôöû");
+
+    rows[0].filtre = "propr = 1 AND " + std::string(120, 'x');
+    try {
+        appendAll<Ztab>(table, rows);
+        FAIL() << "a filter was cut";
+    } catch (const Error& e) {
+        EXPECT_THAT(e.what(), HasSubstr("ztab.dbf"));
+        EXPECT_THAT(e.what(), HasSubstr("FILTRE"));
+    }
+}

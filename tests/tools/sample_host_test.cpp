@@ -1,4 +1,4 @@
-#include "samplehost/sample_host.h"
+#include "samplehost/hosts.h"
 
 #include "tables/layouts.h"
 
@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
 
 using namespace drf;
@@ -194,4 +195,41 @@ TEST(SampleHost, AHostNotYetUpgradedLacksTheShareValueAndTheCompanyTags)
         tags.push_back(toUpper(tag.name));
     EXPECT_THAT(tags, UnorderedElementsAre("CODE", "NOM", "COMPT1"));
     EXPECT_EQ(readAll<Propr>(table, {"code", "nom"})[0].nom, "Martin");
+}
+
+TEST(SampleHost, TheDemonstrationShowsEveryKindOfOwnerAndBooking)
+{
+    SampleHost host;
+    buildDemonstration(host);
+    HostFolder folder;
+    host.write(folder.path());
+
+    auto owners = readFile<Propr>(folder / "propr.dbf", {"code", "nom", "sci"});
+    auto kinds = [&](OwnerKind kind) {
+        return std::count_if(owners.begin(), owners.end(), [&](const Propr& p) { return p.kind() == kind; });
+    };
+    EXPECT_EQ(kinds(OwnerKind::Company), 2);
+    EXPECT_EQ(kinds(OwnerKind::JointOwnership), 1);
+    auto associates = readFile<Associndiv>(folder / "associndiv.dbf", {"propr"});
+    EXPECT_EQ(
+        std::count_if(associates.begin(), associates.end(), [](const Associndiv& a) { return a.propr == 2; }),
+        3);
+
+    auto lots = readFile<Lot>(folder / "lot.dbf", {"propr", "imm"});
+    std::map<int, int> isolated;
+    for (const auto& l : lots)
+        isolated[l.propr] += l.isIsolated();
+    EXPECT_TRUE(std::any_of(isolated.begin(), isolated.end(), [](auto& p) { return p.second == 9; }));
+
+    auto tenants = readFile<Client>(folder / "client.dbf", {"common"});
+    EXPECT_TRUE(std::any_of(tenants.begin(), tenants.end(),
+                            [](const Client& c) { return c.common == furnishedLease; }));
+    auto ledger = readFile<Mvtecr>(folder / "mvtecr.dbf", {"nnature", "typtiers", "complt", "taux"});
+    EXPECT_TRUE(std::any_of(ledger.begin(), ledger.end(), [](const Mvtecr& l) {
+        return l.typtiers == 1 && l.nnature == rent_line::benefitPayer;
+    }));
+    EXPECT_TRUE(std::any_of(ledger.begin(), ledger.end(),
+                            [](const Mvtecr& l) { return l.lineKind() == LineKind::Vat; }));
+    EXPECT_TRUE(std::any_of(ledger.begin(), ledger.end(),
+                            [](const Mvtecr& l) { return l.entryKind() == EntryKind::LoanRepayment; }));
 }
