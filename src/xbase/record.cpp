@@ -35,18 +35,43 @@ Error fieldFault(const Table& table, int field, std::string_view what)
     return fieldError(what, layoutOf(table).fields[field].name, table.impl().fileName);
 }
 
+bool isPad(char c)
+{
+    return c == ' ' || c == '\0';
+}
+
 std::string_view trimStored(std::string_view bytes)
 {
-    auto end = bytes.find_last_not_of(std::string_view(" \0", 2));
-    return end == std::string_view::npos ? std::string_view() : bytes.substr(0, end + 1);
+    auto end = bytes.size();
+    while (end > 0 && isPad(bytes[end - 1]))
+        --end;
+    return bytes.substr(0, end);
 }
 
 std::string_view trimBoth(std::string_view bytes)
 {
-    auto start = bytes.find_first_not_of(std::string_view(" \0", 2));
-    if (start == std::string_view::npos)
-        return {};
+    std::size_t start = 0;
+    while (start < bytes.size() && isPad(bytes[start]))
+        ++start;
     return trimStored(bytes.substr(start));
+}
+
+/// A stored whole number ("  -42"), read without allocating; nothing for any other text.
+std::optional<std::int64_t> parsePlainInteger(std::string_view text)
+{
+    bool negative = false;
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    if (i == text.size() || text.size() - i > 18)
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return negative ? -value : value;
 }
 
 bool bitSet(std::string_view flags, int bit)
@@ -117,6 +142,40 @@ std::optional<int> digitsOf(std::string_view text)
 bool isMemoType(FieldType type)
 {
     return type == FieldType::Memo || type == FieldType::General || type == FieldType::Blob;
+}
+
+/// Writes a number with `places` decimals right-aligned over `field` (blanks before it), as
+/// `Decimal::toString(places)` spells it; false when it does not fit.
+bool writeFixed(std::string& bytes, const FieldInfo& field, Decimal value, int places)
+{
+    std::int64_t divisor = 1;
+    for (int d = places; d < Decimal::scaleDigits; ++d)
+        divisor *= 10;
+    auto units = value.units() % divisor == 0 ? value.units() : value.round(places).units();
+    bool negative = units < 0;
+    auto magnitude = negative ? -static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+    auto fraction = magnitude % Decimal::scale / static_cast<std::uint64_t>(divisor);
+    auto whole = magnitude / Decimal::scale;
+    char text[40];
+    int at = sizeof text;
+    for (int d = 0; d < field.decimals - places; ++d)
+        text[--at] = '0';
+    for (int d = 0; d < places; ++d, fraction /= 10)
+        text[--at] = static_cast<char>('0' + fraction % 10);
+    if (places > 0)
+        text[--at] = '.';
+    do {
+        text[--at] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    if (negative)
+        text[--at] = '-';
+    int length = static_cast<int>(sizeof text) - at;
+    if (length > field.width)
+        return false;
+    std::fill_n(bytes.begin() + field.offset, field.width - length, ' ');
+    std::copy_n(text + at, length, bytes.begin() + field.offset + (field.width - length));
+    return true;
 }
 
 } // namespace
@@ -195,6 +254,13 @@ std::int64_t RecordView::integer(int field) const
     const auto& f = fieldAt(*table_, field);
     if (f.type == FieldType::Integer)
         return static_cast<std::int32_t>(readU32(bytes_, f.offset));
+    if (f.type == FieldType::Numeric || f.type == FieldType::Float) {
+        auto text = trimBoth(bytes_.substr(f.offset, f.width));
+        if (text.empty())
+            return 0;
+        if (auto whole = parsePlainInteger(text))
+            return *whole;
+    }
     return number(field).truncated();
 }
 
@@ -328,7 +394,9 @@ void RecordBuffer::setText(int field, std::string_view utf8, TooLong tooLong)
     const auto& f = fieldAt(*table_, field);
     if (f.type != FieldType::Character && f.type != FieldType::Varchar && f.type != FieldType::Varbinary)
         throw fieldFault(*table_, field, "Le champ n'est pas un texte");
-    std::string stored = f.type == FieldType::Varbinary ? std::string(utf8) : toCp1252(utf8);
+    bool ascii =
+        std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::string stored = f.type == FieldType::Varbinary || ascii ? std::string(utf8) : toCp1252(utf8);
     if (stored.size() > static_cast<std::size_t>(f.width)) {
         if (tooLong == TooLong::Refuse)
             throw fieldFault(*table_, field,
@@ -365,14 +433,8 @@ void RecordBuffer::setNumber(int field, Decimal value)
     switch (f.type) {
     case FieldType::Numeric:
     case FieldType::Float: {
-        int places = std::min(f.decimals, Decimal::scaleDigits);
-        auto text = value.round(places).toString(places);
-        if (f.decimals > places)
-            text.append(f.decimals - places, '0');
-        if (text.size() > static_cast<std::size_t>(f.width))
+        if (!writeFixed(bytes_, f, value, std::min(f.decimals, Decimal::scaleDigits)))
             throw tooWide();
-        std::fill_n(bytes_.begin() + f.offset, f.width, ' ');
-        std::copy(text.begin(), text.end(), bytes_.begin() + f.offset + (f.width - text.size()));
         return;
     }
     case FieldType::Integer: {
@@ -421,8 +483,16 @@ void RecordBuffer::setDate(int field, Date value)
     }
     if (f.type != FieldType::Date)
         throw fieldFault(*table_, field, "Le champ n'est pas une date");
-    auto text = value.dtos();
-    std::copy(text.begin(), text.end(), bytes_.begin() + f.offset);
+    if (value.isEmpty()) {
+        std::fill_n(bytes_.begin() + f.offset, 8, ' ');
+        return;
+    }
+    int parts[] = {value.year(), value.month(), value.day()};
+    int widths[] = {4, 2, 2};
+    auto at = static_cast<std::size_t>(f.offset) + 8;
+    for (int p = 2; p >= 0; --p)
+        for (int d = 0; d < widths[p]; ++d, parts[p] /= 10)
+            bytes_[--at] = static_cast<char>('0' + parts[p] % 10);
 }
 
 void RecordBuffer::setLogical(int field, bool value)

@@ -146,6 +146,22 @@ platform::LockRange tableLockRange()
     return {0x40000001, 0x3FFFFFFD};
 }
 
+void AppendedRecords::put(std::uint32_t index, std::string_view bytes)
+{
+    if (index < count_) {
+        auto& block = blocks_[index / perBlock_];
+        std::copy(bytes.begin(), bytes.end(),
+                  block.begin() + static_cast<std::ptrdiff_t>(index % perBlock_ * length_));
+        return;
+    }
+    if (blocks_.empty() || blocks_.back().size() == perBlock_ * length_) {
+        blocks_.emplace_back();
+        blocks_.back().reserve(perBlock_ * length_);
+    }
+    blocks_.back().append(bytes);
+    ++count_;
+}
+
 void HeldLocks::take(platform::File& file, std::span<const platform::LockRange> ranges,
                      std::chrono::milliseconds wait)
 {
@@ -186,9 +202,8 @@ void Table::Impl::readRecords(std::uint32_t first, std::uint32_t count, std::str
     if (!held)
         return;
     for (std::uint32_t i = fromFile; i < count; ++i) {
-        auto at = static_cast<std::size_t>(first + i - inFile - 1) * length;
-        std::copy_n(held->appended.begin() + static_cast<std::ptrdiff_t>(at), length,
-                    out.begin() + static_cast<std::ptrdiff_t>(i * length));
+        auto record = held->appended.get(first + i - inFile - 1);
+        std::copy(record.begin(), record.end(), out.begin() + static_cast<std::ptrdiff_t>(i * length));
     }
     for (auto it = held->rewritten.lower_bound(first);
          it != held->rewritten.end() && it->first < first + count; ++it)

@@ -10,6 +10,7 @@
 #include "platform/file.h"
 #include "platform/lock.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -67,12 +68,37 @@ struct BoundTag
     std::optional<IndexKey> entryFor(const RecordView& record) const;
 };
 
+/// Records appended during a transaction, in blocks of a few megabytes, so that growing never
+/// copies those already there.
+class AppendedRecords
+{
+public:
+    explicit AppendedRecords(std::size_t recordLength)
+        : length_(recordLength)
+        , perBlock_(std::max<std::size_t>(1, (4u << 20) / recordLength))
+    {}
+    std::uint32_t count() const { return count_; }
+    /// Record `index` (from 0); `index == count()` appends one.
+    void put(std::uint32_t index, std::string_view bytes);
+    std::string_view get(std::uint32_t index) const
+    {
+        return std::string_view(blocks_[index / perBlock_]).substr(index % perBlock_ * length_, length_);
+    }
+    const std::vector<std::string>& blocks() const { return blocks_; }
+
+private:
+    std::size_t length_;
+    std::size_t perBlock_;
+    std::uint32_t count_ = 0;
+    std::vector<std::string> blocks_;
+};
+
 /// Records written while a transaction is open, not yet in the file.
 struct HeldRecords
 {
     std::uint32_t fileCount = 0;                    ///< records in the file when the hold began
     std::map<std::uint32_t, std::string> rewritten; ///< records of the file, changed
-    std::string appended;                           ///< records after `fileCount`, back to back
+    AppendedRecords appended;                       ///< records after `fileCount`
 };
 
 struct Table::Impl

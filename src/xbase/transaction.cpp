@@ -106,8 +106,13 @@ void applyHeld(Table::Impl& impl)
         impl.file->writeAt(impl.recordOffset(recno), bytes);
     impl.header.lastUpdate = Date::today();
     impl.file->writeAt(0, encodeHeader(impl.header));
-    if (!held.appended.empty())
-        impl.file->writeAt(impl.recordOffset(held.fileCount + 1), held.appended + '\x1A');
+    auto at = impl.recordOffset(held.fileCount + 1);
+    for (const auto& block : held.appended.blocks()) {
+        impl.file->writeAt(at, block);
+        at += block.size();
+    }
+    if (held.appended.count() > 0)
+        impl.file->writeAt(at, std::string_view("\x1A", 1));
     impl.file->sync();
     if (impl.memo && !impl.memo->heldWrites().blocks.empty()) {
         const auto& memo = impl.memo->heldWrites();
@@ -126,7 +131,9 @@ void applyHeld(Table::Impl& impl)
 
 void startHolding(Table::Impl& impl)
 {
-    impl.held = HeldRecords{.fileCount = impl.header.recordCount, .rewritten = {}, .appended = {}};
+    impl.held = HeldRecords{.fileCount = impl.header.recordCount,
+                            .rewritten = {},
+                            .appended = AppendedRecords(static_cast<std::size_t>(impl.header.recordLength))};
     if (impl.memo)
         impl.memo->holdWrites();
 }

@@ -137,11 +137,7 @@ void storeRecord(Table::Impl& impl, std::uint32_t recno, const std::string& byte
         held->rewritten[recno] = bytes;
         return;
     }
-    auto at = static_cast<std::size_t>(recno - held->fileCount - 1) * bytes.size();
-    if (at == held->appended.size())
-        held->appended += bytes;
-    else
-        held->appended.replace(at, bytes.size(), bytes);
+    held->appended.put(recno - held->fileCount - 1, bytes);
 }
 
 /// Count, date and the next autoincrement values, in place in the header.
@@ -227,7 +223,10 @@ std::uint32_t Table::append(RecordBuffer& record)
         locks.take(*impl.file, headerLockRanges(impl.header), impl.options.lockWait);
         impl.reloadHeader();
     }
-    auto savedHeader = impl.header;
+    auto savedCount = impl.header.recordCount;
+    std::vector<std::int32_t> savedNext;
+    for (const auto& field : impl.header.layout.fields)
+        savedNext.push_back(field.autoIncrementNext);
     try {
         auto recno = impl.header.recordCount + 1;
         assignAutoIncrement(impl, record);
@@ -246,7 +245,9 @@ std::uint32_t Table::append(RecordBuffer& record)
         record.pendingMemos_.clear();
         return recno;
     } catch (...) {
-        impl.header = std::move(savedHeader);
+        impl.header.recordCount = savedCount;
+        for (std::size_t i = 0; i < savedNext.size(); ++i)
+            impl.header.layout.fields[i].autoIncrementNext = savedNext[i];
         record.recno_ = 0;
         throw;
     }
