@@ -269,7 +269,7 @@ struct Payments : Books
 TEST(PaidRevenues, OneRowPerPaymentWithItsAmountsSpreadOverTheModelsColumns)
 {
     Payments books;
-    auto list = etatdrfRimm(books.sources, TreeNode::ownerNode(5), 0, HostRelease::V40orV50);
+    auto list = etatdrfRimm(books.sources, TreeNode::ownerNode(5), 0, tables::HostRelease::V50);
 
     ASSERT_TRUE(list.resultat);
     const auto& rows = *list.resultat;
@@ -294,7 +294,7 @@ TEST(PaidRevenues, AMissingTitleOrLotTypeKeepsTheRowsWithThatTextBlank)
     std::erase_if(books.sources.codeliste,
                   [](const auto& row) { return row.table == "TYPL" && row.code == 1; });
 
-    auto list = etatdrfRimm(books.sources, TreeNode::ownerNode(5), 0, HostRelease::V40orV50);
+    auto list = etatdrfRimm(books.sources, TreeNode::ownerNode(5), 0, tables::HostRelease::V50);
 
     ASSERT_EQ(list.resultat->size(), 3u);
     EXPECT_THAT(texts(*list.resultat, "ptitre"), ElementsAre("MARTIN Jean", "MARTIN Jean", "MARTIN Jean"));
@@ -304,14 +304,14 @@ TEST(PaidRevenues, AMissingTitleOrLotTypeKeepsTheRowsWithThatTextBlank)
 TEST(PaidRevenues, NodesAndModelsDecideWhatIsBuilt)
 {
     Payments books;
-    auto tenant = etatdrfRlocat(books.sources, TreeNode::childNode(5, 13), 0, HostRelease::V40orV50);
+    auto tenant = etatdrfRlocat(books.sources, TreeNode::childNode(5, 13), 0, tables::HostRelease::V50);
     EXPECT_THAT(numbers(*tenant.resultat, "Total"), ElementsAre(70.00_eur, 8.00_eur));
 
-    auto tooDeep = etatdrfRlocat(books.sources, TreeNode::lotNode(5, 2, 1), 0, HostRelease::V40orV50);
+    auto tooDeep = etatdrfRlocat(books.sources, TreeNode::lotNode(5, 2, 1), 0, tables::HostRelease::V50);
     EXPECT_FALSE(tooDeep.resultat);
     EXPECT_EQ(tooDeep.columnTitles.size(), 2u);
 
-    auto release35 = etatdrfRimm(books.sources, TreeNode::lotNode(5, 0, 1), 0, HostRelease::V35);
+    auto release35 = etatdrfRimm(books.sources, TreeNode::lotNode(5, 0, 1), 0, tables::HostRelease::V35);
     EXPECT_THAT(numbers(*release35.resultat, "COL1"), ElementsAre(500.00_eur));
     EXPECT_THAT(release35.columnTitles, ElementsAre(Pair(6, "Loyers 3.5")));
 

@@ -11,6 +11,7 @@
 #include "computation/declaration_views.h"
 #include "script/cursor.h"
 #include "tables/host_rows.h"
+#include "tables/installation.h"
 #include "tables/metadata_rows.h"
 #include "tables/module_rows.h"
 
@@ -74,22 +75,22 @@ struct PaidList
 /// model: no cursor. A missing title or lot type leaves that text blank.
 PaidList etatdrf(const ListSources& sources, std::string_view model, int meuble);
 
-/// The release of the host decides the revenue lists' column model.
-enum class HostRelease
-{
-    V35,
-    V40orV50,
-};
-
 /// `etatdrfRimm`, `etatdrfCimm`: paid revenues or charges of an owner, building or lot node.
-PaidList etatdrfRimm(const ListSources& sources, const TreeNode& node, int meuble, HostRelease release);
+/// The host release chooses the revenue model: "ETDR3" for V40 and V50, "ETDR1" for V35.
+PaidList etatdrfRimm(const ListSources& sources, const TreeNode& node, int meuble,
+                     tables::HostRelease release);
 PaidList etatdrfCimm(const ListSources& sources, const TreeNode& node, int meuble);
 /// `etatdrfRlocat`, `etatdrfClocat`: the same for an owner or tenant node (`child` the tenant).
-PaidList etatdrfRlocat(const ListSources& sources, const TreeNode& node, int meuble, HostRelease release);
+PaidList etatdrfRlocat(const ListSources& sources, const TreeNode& node, int meuble,
+                       tables::HostRelease release);
 PaidList etatdrfClocat(const ListSources& sources, const TreeNode& node, int meuble);
 
 /// `etatdetail`: every paid row of the node and `meuble` that feeds an "R" line of the owner's
 /// form, once per line that it feeds, with that line's number `rub`.
 CursorPtr etatdetail(const ListSources& sources, const TreeNode& node, int meuble);
+
+/// What the producers read of owner `propr` in the installation; an `Error` when the owner is
+/// not in `propr`.
+ListSources readListSources(const tables::Installation& installation, int propr);
 
 } // namespace drf::lists

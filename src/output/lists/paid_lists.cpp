@@ -230,9 +230,9 @@ std::map<int, std::string> enteteliste(const ListSources& sources, std::string_v
     return titles;
 }
 
-std::string_view revenueModel(HostRelease release)
+std::string_view revenueModel(tables::HostRelease release)
 {
-    return release == HostRelease::V40orV50 ? "ETDR3" : "ETDR1";
+    return release == tables::HostRelease::V35 ? "ETDR1" : "ETDR3";
 }
 
 Selection byProperty(const TreeNode& node, int typnature)
@@ -281,7 +281,8 @@ PaidList etatdrf(const ListSources& sources, std::string_view model, int meuble)
                      }});
 }
 
-PaidList etatdrfRimm(const ListSources& sources, const TreeNode& node, int meuble, HostRelease release)
+PaidList etatdrfRimm(const ListSources& sources, const TreeNode& node, int meuble,
+                     tables::HostRelease release)
 {
     auto model = revenueModel(release);
     auto list = nodeList(sources, node, meuble, model, 3, byProperty(node, revenue));
@@ -294,7 +295,8 @@ PaidList etatdrfCimm(const ListSources& sources, const TreeNode& node, int meubl
     return nodeList(sources, node, meuble, "ETDR2", 3, byProperty(node, charge));
 }
 
-PaidList etatdrfRlocat(const ListSources& sources, const TreeNode& node, int meuble, HostRelease release)
+PaidList etatdrfRlocat(const ListSources& sources, const TreeNode& node, int meuble,
+                       tables::HostRelease release)
 {
     auto model = revenueModel(release);
     auto list = nodeList(sources, node, meuble, model, 2, byTenant(node, revenue));

@@ -14,6 +14,7 @@
 
 #include "computation/declaration_views.h"
 #include "tables/host_rows.h"
+#include "tables/installation.h"
 #include "tables/metadata_rows.h"
 
 #include <filesystem>
@@ -32,6 +33,10 @@ struct FormSources
     FormEngine engine;
     std::filesystem::path folder; ///< Datadrf, where the files are written
 };
+
+/// What the writers read of owner `propr` in the installation; an `Error` when the owner is not
+/// in `propr`.
+FormSources readFormSources(const tables::Installation& installation, int propr);
 
 /// `nblotdrf`: the number of addresses of the owner's declaration, the columns that `PDF` fills
 /// without a saved choice; above 8 the form cannot hold them all.
