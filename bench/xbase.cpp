@@ -101,7 +101,7 @@ fs::path benchFolder()
 /// The ledger, made once and kept between runs.
 const fs::path& ledgerPath()
 {
-    static const fs::path path = [] {
+    static const fs::path ledger = [] {
         auto path = benchFolder() / "mvtecr.dbf";
         if (fs::exists(path) && fs::exists(fs::path(path).replace_extension(".cdx")))
             return path;
@@ -120,7 +120,7 @@ const fs::path& ledgerPath()
         table.addTag({.name = "PROPR", .expression = "propr"});
         return path;
     }();
-    return path;
+    return ledger;
 }
 
 void plainRead(benchmark::State& state)
