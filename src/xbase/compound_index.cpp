@@ -175,6 +175,21 @@ struct IndexState
         ++generation;
     }
 
+    /// Runs a change of a tree; one that fails half-way (on a garbled page) drops every pending
+    /// change, so that no half-changed tree is ever written.
+    template <class Change> bool change(Change&& apply)
+    {
+        try {
+            if (!apply())
+                return false;
+        } catch (...) {
+            dropChanges();
+            throw;
+        }
+        noteChange();
+        return true;
+    }
+
     /// Puts every pending change into pages, the raised change counter included.
     void prepareFlush()
     {
@@ -388,19 +403,14 @@ bool CompoundIndex::insert(std::size_t tag, std::string_view key, std::uint32_t 
                                     info.name, fileName()));
         return false;
     }
-    if (!tree.insert(key, recno))
-        return false;
-    state_->noteChange();
-    return true;
+    return state_->change([&] { return tree.insert(key, recno); });
 }
 
 bool CompoundIndex::remove(std::size_t tag, std::string_view key, std::uint32_t recno)
 {
     state_->requireWritable();
-    if (!state_->tree(tag).remove(key, recno))
-        return false;
-    state_->noteChange();
-    return true;
+    auto& tree = state_->tree(tag);
+    return state_->change([&] { return tree.remove(key, recno); });
 }
 
 namespace {
@@ -424,6 +434,25 @@ void prepareEntries(std::vector<IndexEntry>& entries, const NewTag& tag, const s
     entries.erase(std::unique(entries.begin(), entries.end(), sameKey), entries.end());
 }
 
+/// Writes the header and tree of a new tag at the end of the file and lists it in the directory.
+void appendTag(IndexState& state, const NewTag& tag, const std::string& name,
+               const std::vector<IndexEntry>& entries)
+{
+    const auto offset = state.pages.allocate(2);
+    const auto header = encodeTagHeader(tag, noPage);
+    state.pages.write(offset, header.fields);
+    state.pages.write(offset + static_cast<std::uint32_t>(pageSize), header.pool);
+    auto tree = std::make_unique<TagTree>(state.pages, name, offset, KeyFormat{tag.keyLength, tag.fill});
+    tree->build(entries);
+    state.directory->insert(characterKey(name, state.directory->format().keyLength), offset);
+
+    auto info = decodeTagHeader(header, offset);
+    info.name = name;
+    state.tags.push_back(std::move(info));
+    state.trees.push_back(std::move(tree));
+    state.fills[name] = tag.fill;
+}
+
 } // namespace
 
 std::size_t CompoundIndex::addTag(const NewTag& tag, std::vector<IndexEntry> entries)
@@ -439,19 +468,12 @@ std::size_t CompoundIndex::addTag(const NewTag& tag, std::vector<IndexEntry> ent
                                 name, fileName()));
     prepareEntries(entries, tag, name, fileName());
 
-    const auto offset = state.pages.allocate(2);
-    const auto header = encodeTagHeader(tag, noPage);
-    state.pages.write(offset, header.fields);
-    state.pages.write(offset + static_cast<std::uint32_t>(pageSize), header.pool);
-    auto tree = std::make_unique<TagTree>(state.pages, name, offset, KeyFormat{tag.keyLength, tag.fill});
-    tree->build(entries);
-    state.directory->insert(characterKey(name, state.directory->format().keyLength), offset);
-
-    auto info = decodeTagHeader(header, offset);
-    info.name = name;
-    state.tags.push_back(std::move(info));
-    state.trees.push_back(std::move(tree));
-    state.fills[name] = tag.fill;
+    try {
+        appendTag(state, tag, name, entries);
+    } catch (...) {
+        state.dropChanges();
+        throw;
+    }
     state.noteChange();
     return state.tags.size() - 1;
 }

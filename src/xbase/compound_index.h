@@ -16,9 +16,10 @@
 ///
 /// Writes are buffered. `insert`, `remove` and `addTag` change pages in memory only; `flush`
 /// writes them, then raises the change counter once, so a batch of changes costs one write per
-/// page it touched. The caller holds the index lock around its calls, calls `refresh` just after
-/// taking it (another program may have changed the file) and `flush` before releasing it.
-/// Collated and bitmap tags can be listed but not read or written (`IndexTag::writable`).
+/// page it touched. A change that meets a garbled page throws and drops every change not yet
+/// flushed, so that a half-changed tree is never written. The caller holds the index lock around its calls,
+/// calls `refresh` just after taking it (another program may have changed the file) and `flush` before
+/// releasing it. Collated and bitmap tags can be listed but not read or written (`IndexTag::writable`).
 
 #include "platform/file.h"
 #include "xbase/index_key.h"
