@@ -138,9 +138,10 @@ void buildDemonstration(SampleHost& host)
 
 void buildLargeHost(SampleHost& host, LargeHostSize size)
 {
-    int perOwner = size.ledgerLines / std::max(size.owners, 1);
+    const auto owners = static_cast<std::size_t>(std::max(size.owners, 1));
+    const auto lines = static_cast<std::size_t>(size.ledgerLines);
     int year = host.year();
-    for (int o = 0; o < size.owners; ++o) {
+    for (std::size_t o = 0; o < owners; ++o) {
         auto owner = host.owner();
         auto building = owner.building();
         std::vector<TenantRef> tenants;
@@ -148,22 +149,17 @@ void buildLargeHost(SampleHost& host, LargeHostSize size)
             tenants.push_back(building.lot("", {250}).tenant("", "01/01/2010"));
         tenants.push_back(owner.lot().tenant("", "01/01/2010"));
         auto supplier = owner.supplier();
-        std::size_t start = host.ledger.size();
-        int month = 0;
-        auto booked = [&] { return static_cast<int>(host.ledger.size() - start); };
-        while (booked() < perOwner &&
-               (o + 1 < size.owners || static_cast<int>(host.ledger.size()) < size.ledgerLines)) {
+        // Each owner books up to its share of the whole, so the ledger ends near `ledgerLines`.
+        const std::size_t until = (o + 1) * lines / owners;
+        for (int month = 0; host.ledger.size() < until; ++month) {
             auto day = monthDay(year, month % 12 + 1, 1 + (month / 12) % 28);
-            for (auto& tenant : tenants) {
-                if (booked() >= perOwner)
-                    break;
-                tenant.callRent({{rent, 600.00_eur}, {provisions, 50.00_eur}}, {.date = day})
-                    .pay(650.00_eur, day.addDays(5));
-            }
-            if (booked() < perOwner)
+            for (auto& tenant : tenants)
+                if (host.ledger.size() < until)
+                    tenant.callRent({{rent, 600.00_eur}, {provisions, 50.00_eur}}, {.date = day})
+                        .pay(650.00_eur, day.addDays(5));
+            if (host.ledger.size() < until)
                 building.invoice(supplier, {{repairs, 400.00_eur}}, {.date = day, .distributionKey = 1})
                     .pay(400.00_eur, day.addDays(20));
-            ++month;
         }
     }
 }
