@@ -82,8 +82,18 @@ std::uint32_t TagTree::root()
 
 const Node& TagTree::node(std::uint32_t page)
 {
-    if (auto found = nodes_.find(page); found != nodes_.end())
+    return cached(page);
+}
+
+Node& TagTree::cached(std::uint32_t page)
+{
+    if (page == lastPage_)
+        return *lastNode_;
+    if (auto found = nodes_.find(page); found != nodes_.end()) {
+        lastPage_ = page;
+        lastNode_ = &found->second;
         return found->second;
+    }
     try {
         auto decoded = decodeNode(pages_.read(page), page, format_);
         for (std::size_t i = 1; i < decoded.entries.size(); ++i)
@@ -99,9 +109,9 @@ const Node& TagTree::node(std::uint32_t page)
 
 Node& TagTree::changeNode(std::uint32_t page)
 {
-    node(page);
+    auto& found = cached(page);
     changed_.insert(page);
-    return nodes_.at(page);
+    return found;
 }
 
 std::uint32_t TagTree::addNode(Node node)
@@ -386,6 +396,7 @@ void TagTree::unlink(std::uint32_t page)
         changeNode(right).left = left;
     nodes_.erase(page);
     changed_.erase(page);
+    lastPage_ = noPage;
 }
 
 void TagTree::setRoot(std::uint32_t page)
@@ -451,6 +462,7 @@ void TagTree::store()
 
 void TagTree::forget()
 {
+    lastPage_ = noPage;
     nodes_.clear();
     changed_.clear();
     root_.reset();
@@ -461,6 +473,7 @@ void TagTree::trimCache()
 {
     if (nodes_.size() - changed_.size() <= cachedNodesLimit)
         return;
+    lastPage_ = noPage;
     std::erase_if(nodes_, [&](const auto& item) { return !changed_.contains(item.first); });
 }
 

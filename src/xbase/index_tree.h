@@ -70,6 +70,7 @@ private:
     };
 
     std::uint32_t root();
+    Node& cached(std::uint32_t page);
     Node& changeNode(std::uint32_t page);
     std::uint32_t addNode(Node node);
     [[noreturn]] void garbled(std::uint32_t page, const std::string& reason) const;
@@ -94,6 +95,9 @@ private:
     std::optional<std::uint32_t> root_;
     std::optional<std::size_t> leafDepth_;
     std::unordered_map<std::uint32_t, Node> nodes_;
+    /// The node looked up last, as the steps of one change ask for it again and again.
+    std::uint32_t lastPage_ = noPage;
+    Node* lastNode_ = nullptr;
     std::unordered_set<std::uint32_t> changed_;
 };
 
