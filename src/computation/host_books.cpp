@@ -1,5 +1,6 @@
 #include "computation/host_books.h"
 
+#include "computation/ledger_reader.h"
 #include "platform/path.h"
 #include "tables/code_lists.h"
 #include "tables/layouts.h"
@@ -38,30 +39,17 @@ void readOwnerRows(const xbase::Table& table, tables::FieldNames fields, std::op
         add(std::move(row));
 }
 
-/// The ledger, read field by field only for the owner's lines, kept only where they take part.
+/// The ledger, each line decoded only as far as needed to know that it takes no part.
 void readLedger(const tables::Installation& installation, const AllocationSettings& settings,
                 std::optional<int> propr, std::map<int, OwnerBooks>& books)
 {
     auto table = openForReading(installation, "mvtecr");
-    const auto& layout = tables::layoutOf<tables::Mvtecr>();
-    tables::Binding<tables::Mvtecr> owner(table, layout, {"propr"});
-    tables::Binding<tables::Mvtecr> fields(
-        table, layout,
-        {"imm",     "lot",      "ecriture", "ligne",    "date",   "typtiers",  "code",    "compte",
-         "libel",   "mtdebt",   "mtcrdt",   "lettrage", "piece",  "typnature", "nnature", "complt",
-         "repbase", "refligne", "reptyp",   "repdeb",   "repfin", "reguldeb",  "regulfin"});
+    LedgerReader ledger(table);
     xbase::RecordReader reader(table);
     tables::Mvtecr line;
-    while (auto record = reader.next()) {
-        if (record->deleted())
-            continue;
-        owner.read(*record, line);
-        if (propr && line.propr != *propr)
-            continue;
-        fields.read(*record, line);
-        if (takesPart(line, settings))
+    while (auto record = reader.next())
+        if (!record->deleted() && ledger.read(*record, propr, settings, line))
             books[line.propr].ledger.push_back(line);
-    }
 }
 
 } // namespace

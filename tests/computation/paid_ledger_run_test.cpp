@@ -116,6 +116,7 @@ TEST_F(CalculationRun, ComputingTwiceGivesTheSameRowsAndKeepsTheOldOnesMarked)
     auto second = foncier();
     ASSERT_THAT(second, SizeIs(first.size()));
     EXPECT_EQ(second[0].ht, 500.00_eur);
+    EXPECT_EQ(second[0].regltlibel.view(), "Règlement");
     EXPECT_EQ(second[0].code, first[0].code);
     auto table = xbase::Table::open(tableFile(installation.velmdrfd, "foncier"), xbase::OpenMode::ReadOnly);
     EXPECT_EQ(table.recordCount(), 2 * first.size()) << "deleted rows stay until the tables are compressed";

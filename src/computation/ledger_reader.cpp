@@ -1,0 +1,199 @@
+#include "computation/ledger_reader.h"
+
+#include "base/text.h"
+#include "computation/host_books.h"
+#include "tables/table_layout.h"
+
+#include <algorithm>
+
+namespace drf {
+namespace {
+
+using Field = LedgerReader::Field;
+using xbase::FieldType;
+
+Field bind(const xbase::Table& table, std::string_view name)
+{
+    int index = table.requireField(name);
+    const auto& info = table.fields()[index];
+    return {index, info.offset, info.width, info.type};
+}
+
+std::string_view bytesOf(const xbase::RecordView& record, const Field& f)
+{
+    return record.bytes().substr(f.offset, f.width);
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+/// "  -12", "7", "12.00": the whole part of a plain numeric field; nothing for any other text.
+std::optional<std::int64_t> plainInteger(std::string_view text)
+{
+    std::size_t i = text.find_first_not_of(' ');
+    if (i == std::string_view::npos)
+        return 0;
+    bool negative = text[i] == '-';
+    i += negative ? 1 : 0;
+    std::int64_t value = 0;
+    int digits = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i, ++digits)
+        value = value * 10 + (text[i] - '0');
+    if (i < text.size() && text[i] == '.')
+        for (++i; i < text.size() && isDigit(text[i]); ++i)
+            ;
+    if (digits == 0 || digits > 15 || i != text.size())
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+/// "  1234.56", "-0.5", "12": a plain decimal of at most six decimals; nothing for any other text.
+std::optional<Decimal> plainDecimal(std::string_view text)
+{
+    std::size_t i = text.find_first_not_of(' ');
+    if (i == std::string_view::npos)
+        return Decimal{};
+    bool negative = text[i] == '-';
+    i += negative ? 1 : 0;
+    std::int64_t units = 0;
+    int digits = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i, ++digits)
+        units = units * 10 + (text[i] - '0');
+    int decimals = 0;
+    if (i < text.size() && text[i] == '.')
+        for (++i; i < text.size() && isDigit(text[i]); ++i, ++decimals)
+            units = units * 10 + (text[i] - '0');
+    if (digits + decimals == 0 || digits > 12 || decimals > Decimal::scaleDigits || i != text.size())
+        return std::nullopt;
+    for (int d = decimals; d < Decimal::scaleDigits; ++d)
+        units *= 10;
+    return Decimal::fromUnits(negative ? -units : units);
+}
+
+std::optional<Date> plainDate(std::string_view text)
+{
+    if (text.size() != 8)
+        return std::nullopt;
+    if (text.find_first_not_of(' ') == std::string_view::npos)
+        return Date{};
+    if (!std::all_of(text.begin(), text.end(), isDigit))
+        return std::nullopt;
+    auto number = [&](std::size_t from, std::size_t count) {
+        int value = 0;
+        for (std::size_t i = from; i < from + count; ++i)
+            value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    return Date::tryYmd(number(0, 4), number(4, 2), number(6, 2));
+}
+
+bool isNumeric(const Field& f)
+{
+    return f.type == FieldType::Numeric || f.type == FieldType::Float;
+}
+
+int integerOf(const xbase::RecordView& record, const Field& f)
+{
+    if (isNumeric(f))
+        if (auto value = plainInteger(bytesOf(record, f)))
+            return static_cast<int>(*value);
+    return static_cast<int>(record.integer(f.index));
+}
+
+Decimal decimalOf(const xbase::RecordView& record, const Field& f)
+{
+    if (isNumeric(f))
+        if (auto value = plainDecimal(bytesOf(record, f)))
+            return *value;
+    return record.number(f.index);
+}
+
+Date dateOf(const xbase::RecordView& record, const Field& f)
+{
+    if (f.type == FieldType::Date)
+        if (auto value = plainDate(bytesOf(record, f)))
+            return *value;
+    return record.date(f.index);
+}
+
+/// A text field into a short text: a label is cut to fit, a key too long is an error.
+template <std::size_t N>
+void textOf(const xbase::RecordView& record, const Field& f, tables::FixedText<N>& text, tables::TextUse use)
+{
+    std::string_view stored = record.textView(f.index);
+    bool ascii = std::all_of(stored.begin(), stored.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::string converted = ascii ? std::string() : fromCp1252(stored);
+    std::string_view utf8 = ascii ? stored : std::string_view(converted);
+    if (use == tables::TextUse::Key && !tables::FixedText<N>::fits(utf8))
+        throw tables::fieldError(record, f.index, "valeur trop longue (" + std::string(utf8) + ")");
+    text.assign(utf8);
+}
+
+} // namespace
+
+LedgerReader::LedgerReader(const xbase::Table& table)
+    : propr_(bind(table, "propr"))
+    , typtiers_(bind(table, "typtiers"))
+    , typnature_(bind(table, "typnature"))
+    , complt_(bind(table, "complt"))
+    , date_(bind(table, "date"))
+    , lettrage_(bind(table, "lettrage"))
+    , imm_(bind(table, "imm"))
+    , lot_(bind(table, "lot"))
+    , ecriture_(bind(table, "ecriture"))
+    , ligne_(bind(table, "ligne"))
+    , code_(bind(table, "code"))
+    , compte_(bind(table, "compte"))
+    , libel_(bind(table, "libel"))
+    , mtdebt_(bind(table, "mtdebt"))
+    , mtcrdt_(bind(table, "mtcrdt"))
+    , piece_(bind(table, "piece"))
+    , nnature_(bind(table, "nnature"))
+    , repbase_(bind(table, "repbase"))
+    , refligne_(bind(table, "refligne"))
+    , reptyp_(bind(table, "reptyp"))
+    , repdeb_(bind(table, "repdeb"))
+    , repfin_(bind(table, "repfin"))
+    , reguldeb_(bind(table, "reguldeb"))
+    , regulfin_(bind(table, "regulfin"))
+{}
+
+bool LedgerReader::read(const xbase::RecordView& record, std::optional<int> propr,
+                        const AllocationSettings& settings, tables::Mvtecr& line) const
+{
+    using tables::TextUse;
+    line.propr = integerOf(record, propr_);
+    if (propr && line.propr != *propr)
+        return false;
+    line.typtiers = integerOf(record, typtiers_);
+    line.typnature = integerOf(record, typnature_);
+    line.complt = integerOf(record, complt_);
+    line.date = dateOf(record, date_);
+    textOf(record, lettrage_, line.lettrage, TextUse::Key);
+    if (!takesPart(line, settings))
+        return false;
+    line.imm = integerOf(record, imm_);
+    line.lot = integerOf(record, lot_);
+    line.ecriture = integerOf(record, ecriture_);
+    line.ligne = integerOf(record, ligne_);
+    line.code = integerOf(record, code_);
+    textOf(record, compte_, line.compte, TextUse::Key);
+    textOf(record, libel_, line.libel, TextUse::Label);
+    line.mtdebt = decimalOf(record, mtdebt_);
+    line.mtcrdt = decimalOf(record, mtcrdt_);
+    textOf(record, piece_, line.piece, TextUse::Label);
+    line.nnature = integerOf(record, nnature_);
+    line.repbase = decimalOf(record, repbase_);
+    line.refligne = integerOf(record, refligne_);
+    line.reptyp = integerOf(record, reptyp_);
+    line.repdeb = dateOf(record, repdeb_);
+    line.repfin = dateOf(record, repfin_);
+    line.reguldeb = dateOf(record, reguldeb_);
+    line.regulfin = dateOf(record, regulfin_);
+    return true;
+}
+
+} // namespace drf
