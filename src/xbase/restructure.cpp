@@ -21,9 +21,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// Where the new copy of a file is written: "propr.tmp~.dbf" beside "propr.dbf", so that the
+/// copies of a table's files are siblings of each other as the originals are.
 fs::path besidePath(const fs::path& path)
 {
-    return fs::path(path).concat(".new");
+    auto name = path.stem();
+    name += ".tmp~";
+    name += path.extension();
+    return path.parent_path() / name;
 }
 
 void requireExclusive(const Table::Impl& impl)
@@ -170,6 +175,21 @@ void removeQuietly(const std::vector<std::pair<fs::path, fs::path>>& renames)
     }
 }
 
+/// Removes the new copies after a failure, and rethrows it naming the table's own files rather
+/// than their copies.
+[[noreturn]] void abandonCopies(const std::vector<std::pair<fs::path, fs::path>>& renames)
+{
+    removeQuietly(renames);
+    try {
+        throw;
+    } catch (const Error& e) {
+        std::string message = e.what();
+        for (const auto& [from, to] : renames)
+            message = replaceAll(message, platform::toUtf8(from), platform::toUtf8(to));
+        throw Error(message);
+    }
+}
+
 /// A whole new set of files holding `records` (in the table's layout): memos copied, tags rebuilt.
 void rebuild(Table& table, std::vector<std::string> records)
 {
@@ -193,12 +213,11 @@ void rebuild(Table& table, std::vector<std::string> records)
         if (impl.index) {
             auto indexPath = besidePath(impl.indexLockFile->path());
             renames.emplace_back(indexPath, impl.indexLockFile->path());
-            auto fresh = Table::open(tablePath, OpenMode::ReadOnly);
+            auto fresh = Table::openWithoutMemo(tablePath);
             writeIndexFile(indexPath, fresh, impl.index->tags());
         }
     } catch (...) {
-        removeQuietly(renames);
-        throw;
+        abandonCopies(renames);
     }
     replaceFiles(table, renames);
 }
@@ -344,8 +363,7 @@ void Table::addField(const FieldInfo& field)
                        rebuiltHeader(impl.header, layout, static_cast<std::uint32_t>(records.size())),
                        records);
     } catch (...) {
-        removeQuietly(renames);
-        throw;
+        abandonCopies(renames);
     }
     replaceFiles(*this, renames);
 }
@@ -370,11 +388,11 @@ void Table::alterField(std::string_view name, const FieldInfo& field)
     auto tablePath = besidePath(impl.path);
     std::vector<std::pair<fs::path, fs::path>> renames{{tablePath, impl.path}};
     try {
-        auto header = rebuiltHeader(impl.header, layout, impl.header.recordCount);
+        auto header = rebuiltHeader(impl.header, layout, 0);
         std::vector<std::string> records;
         {
             writeTableFile(tablePath, header, {});
-            auto shape = Table::open(tablePath, OpenMode::ReadOnly);
+            auto shape = Table::openWithoutMemo(tablePath);
             RecordReader reader(*this);
             while (auto record = reader.next()) {
                 RecordBuffer fresh(shape);
@@ -384,16 +402,16 @@ void Table::alterField(std::string_view name, const FieldInfo& field)
                 records.push_back(fresh.bytes());
             }
         }
+        header.recordCount = static_cast<std::uint32_t>(records.size());
         writeTableFile(tablePath, header, records);
         if (tagReadsIt && impl.index) {
             auto indexPath = besidePath(impl.indexLockFile->path());
             renames.emplace_back(indexPath, impl.indexLockFile->path());
-            auto fresh = Table::open(tablePath, OpenMode::ReadOnly);
+            auto fresh = Table::openWithoutMemo(tablePath);
             writeIndexFile(indexPath, fresh, impl.index->tags());
         }
     } catch (...) {
-        removeQuietly(renames);
-        throw;
+        abandonCopies(renames);
     }
     replaceFiles(*this, renames);
 }
@@ -429,8 +447,7 @@ void Table::addTag(const TagDefinition& definition)
         removeQuietly(renames);
         throw fileError("Copie de l'index impossible", platform::toUtf8(indexPath));
     } catch (...) {
-        removeQuietly(renames);
-        throw;
+        abandonCopies(renames);
     }
     bool setFlag = !impl.lockedLayout();
     replaceFiles(*this, renames);

@@ -228,6 +228,16 @@ Table::~Table() = default;
 
 Table Table::open(const fs::path& path, OpenMode mode, OpenOptions options)
 {
+    return openFiles(path, mode, options, true);
+}
+
+Table Table::openWithoutMemo(const fs::path& path)
+{
+    return openFiles(path, OpenMode::ReadOnly, {}, false);
+}
+
+Table Table::openFiles(const fs::path& path, OpenMode mode, OpenOptions options, bool withMemo)
+{
     auto resolved = platform::resolveNoCase(path);
     if (!resolved || !fs::is_regular_file(*resolved))
         throw Error("(MSG801) - Fichier non trouvé : " + platform::toUtf8(path));
@@ -242,7 +252,8 @@ Table Table::open(const fs::path& path, OpenMode mode, OpenOptions options)
     impl->header = readHeader(*impl->file, impl->fileName);
     if (mode == OpenMode::Shared)
         waitForOpeningLock(*impl);
-    openMemo(*impl);
+    if (withMemo)
+        openMemo(*impl);
     openIndex(*impl);
     Table table(std::move(impl));
     bindTagsOf(table);

@@ -176,6 +176,7 @@ class RecordBuffer
 public:
     explicit RecordBuffer(const Table& table);
 
+    /// A view of the bytes: valid while the buffer lives (keep the buffer, not only the view).
     RecordView view() const { return {*table_, recno_, bytes_}; }
     std::uint32_t recno() const { return recno_; }
     const std::string& bytes() const { return bytes_; }
@@ -308,8 +309,13 @@ public:
     struct Impl;
     Impl& impl() const { return *impl_; }
 
+    /// Read-only, without its memo file: the new copy of a table whose memo file stays as it is.
+    static Table openWithoutMemo(const std::filesystem::path& path);
+
 private:
     explicit Table(std::unique_ptr<Impl> impl);
+    static Table openFiles(const std::filesystem::path& path, OpenMode mode, OpenOptions options,
+                           bool withMemo);
     /// Rewrites record `recno` under its lock: `change` makes the new bytes from the stored ones;
     /// the memos pending in `record` are written with it, and `record` receives the result.
     void rewrite(std::uint32_t recno, RecordBuffer& record,
