@@ -86,7 +86,9 @@ IndexKey logicalKey(bool value)
 
 IndexKey nullableKey(std::string_view key)
 {
-    return "\x80" + IndexKey(key);
+    IndexKey prefixed(1, '\x80');
+    prefixed.append(key);
+    return prefixed;
 }
 
 IndexKey nullKey(std::size_t keyLength)
