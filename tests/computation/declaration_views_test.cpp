@@ -1,5 +1,7 @@
 #include "computation/declaration_views.h"
 
+#include "computation/declaration_cursors.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -290,6 +292,43 @@ TEST(AddressHeaders, NameEveryAddressOfTheColumn)
     EXPECT_EQ(headers[0], "Immeuble 1:");
     EXPECT_EQ(headers[1], "Immeuble 2: Les Lilas,Studio");
     EXPECT_EQ(headers[2], "Immeuble 3:");
+}
+
+std::vector<std::string> columnNames(const Cursor& cursor)
+{
+    std::vector<std::string> names;
+    for (const auto& column : cursor.columnList())
+        names.push_back(column.name);
+    return names;
+}
+
+TEST(ViewCursors, TakeTheShapesThatTheListsTellApart)
+{
+    Owner owner;
+    auto initial =
+        viewCursors(drf(owner.books, TreeNode::ownerNode(7), 0, owner.engine()), ViewKind::Property);
+    EXPECT_THAT(columnNames(*initial.cerfat2),
+                ElementsAre("propr", "texte", "montant", "annee", "ordre", "rub", "groupe"));
+    EXPECT_EQ(initial.cerfat2_1->size(), 0u);
+    EXPECT_TRUE(initial.cerfaT2TX->columnIndex("taux"));
+    EXPECT_EQ(columnNames(*initial.resultatadr).front(), "code_fic");
+
+    owner.paid(0, 4, rents, 300.00_eur, 2);
+    owner.choose(0, 4, 1);
+    auto empty = viewCursors(drf(owner.books, TreeNode::ownerNode(7), 0, owner.engine()), ViewKind::Property);
+    EXPECT_TRUE(empty.resultatadr->columnIndex("cerfa"));
+    EXPECT_EQ(empty.resultatadr->size(), 0u);
+
+    owner.paid(0, 4, rents, 100.01_eur);
+    owner.books.associates = {associate(3, 25)};
+    auto full = viewCursors(drfassoc(owner.books, TreeNode::childNode(7, 3), 0, owner.engine()),
+                            ViewKind::Associates);
+    EXPECT_FALSE(full.cerfat2_1);
+    ASSERT_EQ(full.resultatadr->size(), 3u);
+    EXPECT_EQ(full.resultatadr->value(0, *full.resultatadr->columnIndex("montant1")).number(), 25.00_eur);
+    EXPECT_EQ(full.resultatadr->value(0, *full.resultatadr->columnIndex("total")).number(), 25.00_eur);
+    EXPECT_EQ(full.cerfat2->value(0, *full.cerfat2->columnIndex("montant2")).number(), 25.00_eur);
+    EXPECT_EQ(full.cerfaT2TX->value(0, *full.cerfaT2TX->columnIndex("montant2")).number(), 25.00_eur);
 }
 
 } // namespace
