@@ -72,7 +72,7 @@ std::optional<int> Cursor::columnIndex(std::string_view name) const
     return static_cast<int>(found - lowerColumnNames_.begin());
 }
 
-void Cursor::append(std::vector<Value> row)
+void Cursor::append(const std::vector<Value>& row)
 {
     if (row.size() != columns_.size())
         throw Error("Curseur " + name_ + " : " + std::to_string(row.size()) + " valeurs pour " +
@@ -82,7 +82,7 @@ void Cursor::append(std::vector<Value> row)
     ++rowCount_;
     try {
         for (std::size_t i = 0; i < row.size(); ++i)
-            store(rowCount_ - 1, static_cast<int>(i), std::move(row[i]));
+            store(rowCount_ - 1, static_cast<int>(i), row[i]);
     } catch (...) {
         for (auto& column : data_)
             std::visit([](auto& values) { values.pop_back(); }, column);
@@ -92,7 +92,7 @@ void Cursor::append(std::vector<Value> row)
     visibleKnown_ = false;
 }
 
-void Cursor::store(std::size_t row, int column, Value value)
+void Cursor::store(std::size_t row, int column, const Value& value)
 {
     const Column& target = columns_[static_cast<std::size_t>(column)];
     bool fits = value.isNull() || (target.type == ColumnType::Number && value.isNumber()) ||
@@ -137,11 +137,11 @@ Value Cursor::value(std::size_t row, int column) const
                       data_[static_cast<std::size_t>(column)]);
 }
 
-void Cursor::setValue(std::size_t row, int column, Value value)
+void Cursor::setValue(std::size_t row, int column, const Value& value)
 {
     checkRow(row);
     checkColumn(column);
-    store(row, column, std::move(value));
+    store(row, column, value);
     visibleKnown_ = false;
 }
 

@@ -71,10 +71,10 @@ public:
     /// Every row, filtered or not.
     std::size_t size() const { return rowCount_; }
     /// Adds a row; throws `Error` when the count or a type does not fit the columns.
-    void append(std::vector<Value> row);
+    void append(const std::vector<Value>& row);
     /// Each access throws `Error` for a row or column that does not exist.
     Value value(std::size_t row, int column) const;
-    void setValue(std::size_t row, int column, Value value);
+    void setValue(std::size_t row, int column, const Value& value);
     /// A typed read without building a `Value`, for lists and producers; throws `Error` when the
     /// column holds another type.
     const std::string& textAt(std::size_t row, int column) const;
@@ -126,7 +126,7 @@ private:
     using Storage =
         std::variant<std::vector<Decimal>, std::vector<std::string>, std::vector<bool>, std::vector<Date>>;
 
-    void store(std::size_t row, int column, Value value);
+    void store(std::size_t row, int column, const Value& value);
     template <class T> const std::vector<T>& typedColumn(std::size_t row, int column, ColumnType type) const;
     void checkRow(std::size_t row) const;
     void checkColumn(int column) const;

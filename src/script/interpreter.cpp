@@ -238,6 +238,7 @@ private:
     std::vector<Value> evaluateAll(std::vector<Expression>& expressions) const
     {
         std::vector<Value> values;
+        values.reserve(expressions.size());
         for (Expression& expression : expressions)
             values.push_back(evaluate(expression));
         return values;
@@ -411,7 +412,7 @@ private:
                 else
                     for (std::size_t i = 0; i < sourceColumns.size(); ++i)
                         values.push_back(row.field(static_cast<int>(i)));
-            result->append(std::move(values));
+            result->append(values);
         });
         return result;
     }

@@ -34,7 +34,7 @@ void listeexplorateur(Explorer& explorer)
     calls.push_back("liste " + explorer.objectName());
 }
 
-std::string libelle(std::optional<std::string> filtre, Value label)
+std::string libelle(const std::optional<std::string>& filtre, const Value& label)
 {
     return filtre.value_or("(aucun)") + "/" + (label.isText() ? label.text() : "?");
 }
