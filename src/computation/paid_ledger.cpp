@@ -15,6 +15,10 @@ namespace {
 using tables::Foncier;
 using tables::HostRelease;
 
+/// A run over all owners commits its owners together by batches of about this many rows, which
+/// bounds the memory that the rows waiting to be written take.
+constexpr std::size_t rowsPerCommit = 100'000;
+
 tables::Foncier storedRow(const PaidRow& r)
 {
     Foncier f;
@@ -201,6 +205,11 @@ std::vector<OwnerResult> calculdrftspropr(const tables::Installation& installati
         results.push_back(computeOwner(owner, books[owner.code], shared, allocation, stored));
         books.erase(owner.code);
         computed.insert(owner.code);
+        if (stored.size() >= rowsPerCommit) {
+            replaceOwnerRows(installation, computed, stored);
+            computed.clear();
+            stored.clear();
+        }
     }
     replaceOwnerRows(installation, computed, stored);
     feedback.progressEnd();
