@@ -60,14 +60,21 @@ void waitForOpeningLock(Table::Impl& impl)
     locks.take(*impl.file, headerLockRanges(impl.header), impl.options.lockWait);
 }
 
+/// A database container (.dbc) keeps its memos in a .dct file and its index in a .dcx file.
+bool isContainer(const fs::path& path)
+{
+    return equalsNoCase(platform::toUtf8(path.extension()), ".dbc");
+}
+
 void openMemo(Table::Impl& impl)
 {
     if (!hasMemoFields(impl.header.layout))
         return;
-    auto memoPath = platform::siblingNoCase(impl.path, ".fpt");
+    auto extension = isContainer(impl.path) ? ".dct" : ".fpt";
+    auto memoPath = platform::siblingNoCase(impl.path, extension);
     if (!memoPath)
         throw fileError("(MSG801) - Fichier mémo non trouvé",
-                        platform::toUtf8(fs::path(impl.path).replace_extension(".fpt")));
+                        platform::toUtf8(fs::path(impl.path).replace_extension(extension)));
     impl.memo = MemoFile::open(*memoPath, fileModeFor(impl.mode), sharingFor(impl.mode));
 }
 
@@ -75,7 +82,7 @@ void openIndex(Table::Impl& impl)
 {
     if (!impl.lockedLayout())
         return;
-    auto indexPath = platform::siblingNoCase(impl.path, ".cdx");
+    auto indexPath = platform::siblingNoCase(impl.path, isContainer(impl.path) ? ".dcx" : ".cdx");
     if (!indexPath)
         return;
     impl.index = CompoundIndex::open(*indexPath, impl.mode != OpenMode::ReadOnly);

@@ -21,6 +21,7 @@
 
 #include "base/date.h"
 #include "base/decimal.h"
+#include "base/error.h"
 #include "expression/expression.h"
 
 #include <chrono>

@@ -62,6 +62,7 @@ struct BoundTag
     std::optional<Expression> filter;
     /// Fields that key or filter read; nothing when unknown (the expression did not parse).
     std::optional<std::vector<int>> fieldsUsed;
+    /// Whether the deletion mark can change the tag's entry (a FOR expression, or DELETED() in the key).
     bool filterReadsDeleted = false;
 
     /// The entry of a record in this tag: nothing when its FOR expression is false.

@@ -157,7 +157,8 @@ BoundTag bindTag(const IndexTag& stored, std::size_t position, const Table& tabl
         tag.fieldsUsed = *keyFields;
         tag.fieldsUsed->insert(tag.fieldsUsed->end(), filterFields->begin(), filterFields->end());
     }
-    tag.filterReadsDeleted = !stored.forExpression.empty();
+    tag.filterReadsDeleted =
+        !stored.forExpression.empty() || toUpper(stored.keyExpression).find("DELETED") != std::string::npos;
     if (!stored.writable())
         return tag;
     tag.key = compile(stored.keyExpression, schema);
