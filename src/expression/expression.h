@@ -64,7 +64,7 @@ public:
     /// stay valid, at the same address, as long as expressions bound to this scope are evaluated.
     virtual Value* variable(std::string_view name) = 0;
     /// The procedure `name` (lower case), or nullptr; only impure expressions ask.
-    virtual const Callable* procedure(std::string_view name) { return (void)name, nullptr; }
+    virtual const Callable* procedure(std::string_view /*name*/) { return nullptr; }
     /// What DATE() gives; tests inject their own day.
     virtual Date today() const { return Date::today(); }
 };
