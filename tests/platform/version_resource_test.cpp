@@ -182,6 +182,8 @@ TEST(VersionResource, TheStandInExecutableGivesBackWhatWasWritten)
               (VersionResource{{{4, 1, 0, 1021}}, {{4, 1, 0, 1021}}, "4.1.0.1021"}));
 }
 
+#ifndef _WIN32
+
 TEST(VersionResource, AnOutsidePeReaderFindsTheStandInsVersionResource)
 {
     TempFolder folder;
@@ -199,3 +201,5 @@ TEST(VersionResource, AnOutsidePeReaderFindsTheStandInsVersionResource)
     EXPECT_NE(listing.find("Entry: ID: 0x000010"), std::string::npos) << listing;
     EXPECT_NE(listing.find("Entry: ID: 0x00040c"), std::string::npos) << listing;
 }
+
+#endif

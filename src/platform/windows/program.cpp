@@ -48,18 +48,25 @@ std::string utf8(std::wstring_view text)
     return bytes;
 }
 
-/// A text value of the registry, with its %variables% expanded; nothing when it is absent.
+/// A text value of the registry, with its %variables% expanded; nothing when it is absent. Asking for
+/// REG_SZ alone takes REG_EXPAND_SZ values too and expands them, whereas asking for both is refused;
+/// the size of an expanded value is known only once it has been expanded, hence the retries.
 std::optional<std::wstring> registryText(HKEY root, const std::wstring& key, const wchar_t* value)
 {
-    DWORD size = 0;
-    DWORD flags = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ;
-    if (RegGetValueW(root, key.c_str(), value, flags, nullptr, nullptr, &size) != ERROR_SUCCESS || size == 0)
-        return std::nullopt;
-    std::wstring text(size / sizeof(wchar_t), L'\0');
-    if (RegGetValueW(root, key.c_str(), value, flags, nullptr, text.data(), &size) != ERROR_SUCCESS)
-        return std::nullopt;
-    text.resize(wcsnlen(text.c_str(), text.size()));
-    return text;
+    std::wstring text(MAX_PATH, L'\0');
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        DWORD size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+        LONG status = RegGetValueW(root, key.c_str(), value, RRF_RT_REG_SZ, nullptr, text.data(), &size);
+        if (status == ERROR_MORE_DATA) {
+            text.resize(std::max<std::size_t>(size / sizeof(wchar_t), 2 * text.size()));
+            continue;
+        }
+        if (status != ERROR_SUCCESS)
+            return std::nullopt;
+        text.resize(wcsnlen(text.c_str(), text.size()));
+        return text;
+    }
+    return std::nullopt;
 }
 
 /// The file type of files ".<extension>": the user's own choice first, else the machine's.
