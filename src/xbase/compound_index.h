@@ -88,8 +88,9 @@ struct FileRegion
 
 class CompoundIndex;
 
-/// A position on one entry of a tag, moving forward or backward along the leaves. It survives
-/// changes to the index: after one, it finds its place again from the entry it is on.
+/// A position on one entry of a tag, moving forward or backward along the leaves, valid while its
+/// index lives. It survives changes to the index: after one (ours, or another program's seen by
+/// `refresh`), it finds its place again from the entry it is on.
 class TagCursor
 {
 public:

@@ -140,6 +140,7 @@ std::uint32_t TagTree::child(const Node& parent, std::size_t slot, std::size_t d
 
 TagTree::Spot TagTree::first()
 {
+    trimCache();
     auto page = root();
     for (std::size_t depth = 1; !node(page).leaf; ++depth)
         page = child(node(page), 0, depth);
@@ -148,6 +149,7 @@ TagTree::Spot TagTree::first()
 
 TagTree::Spot TagTree::last()
 {
+    trimCache();
     auto page = root();
     for (std::size_t depth = 1; !node(page).leaf; ++depth)
         page = child(node(page), node(page).entries.size() - 1, depth);
@@ -157,6 +159,7 @@ TagTree::Spot TagTree::last()
 
 TagTree::Spot TagTree::lowerBound(std::string_view key)
 {
+    trimCache();
     auto page = root();
     for (std::size_t depth = 1; !node(page).leaf; ++depth) {
         const auto slot = firstKeyNotBefore(node(page), key);
@@ -173,6 +176,7 @@ TagTree::Spot TagTree::lowerBound(std::string_view key)
 
 TagTree::Spot TagTree::lowerBound(std::string_view key, std::uint32_t recno, bool after)
 {
+    trimCache();
     auto page = root();
     for (std::size_t depth = 1; !node(page).leaf; ++depth) {
         const auto slot = firstNotBefore(node(page), key, recno, after);
@@ -211,6 +215,7 @@ std::optional<TagTree::Spot> TagTree::previous(Spot spot)
 
 std::uint32_t TagTree::rightLeaf(std::uint32_t page)
 {
+    trimCache();
     const auto right = node(page).right;
     if (right == noPage)
         return noPage;
@@ -224,6 +229,7 @@ std::uint32_t TagTree::rightLeaf(std::uint32_t page)
 
 std::uint32_t TagTree::leftLeaf(std::uint32_t page)
 {
+    trimCache();
     const auto left = node(page).left;
     if (left == noPage)
         return noPage;
