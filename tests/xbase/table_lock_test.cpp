@@ -148,3 +148,24 @@ TEST(TableLocks, AnExclusiveOpeningKeepsEveryOtherOpenerOut)
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second process opened the table";
 }
+
+TEST(TableLocks, TwoWritersAppendingInTurnGetDistinctNumbersAndKeys)
+{
+    ScratchFolder folder;
+    auto path = folder / "client.dbf";
+    Table::create(path, {FieldInfo::autoIncrementKey("CODE_FIC"), FieldInfo::character("NOM", 10)},
+                  {{.name = "CODE_FIC", .expression = "code_fic", .candidate = true}});
+    auto first = Table::open(path, OpenMode::Shared);
+    auto second = Table::open(path, OpenMode::Shared);
+    for (int i = 0; i < 10; ++i) {
+        auto& writer = i % 2 == 0 ? first : second;
+        auto row = writer.blank();
+        row.setText(1, "n" + std::to_string(i));
+        EXPECT_EQ(writer.append(row), static_cast<std::uint32_t>(i + 1));
+        EXPECT_EQ(row.view().integer(0), i + 1);
+    }
+    second.refresh();
+    EXPECT_EQ(second.recordCount(), 10u);
+    EXPECT_THAT(second.seek("code_fic", Value(9)), ::testing::ElementsAre(9u));
+    EXPECT_EQ(second.read(9).view().text(1), "n8");
+}
