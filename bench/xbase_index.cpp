@@ -4,6 +4,7 @@
 #include "xbase/compound_index.h"
 #include "xbase/index_storage.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <random>
@@ -73,12 +74,15 @@ void appendToIdTag(benchmark::State& state)
     }
 }
 
+/// Rows of random owners (state.range(0) == 0), or appended owner by owner, as a computation writes them.
 void appendToOwnerTag(benchmark::State& state)
 {
     std::mt19937 random(1);
     std::vector<IndexKey> keys;
     for (std::uint32_t i = 0; i < appendedRows; ++i)
         keys.push_back(ownerKey(random() % owners));
+    if (state.range(0) == 1)
+        std::sort(keys.begin(), keys.end());
     for (auto _ : state) {
         state.PauseTiming();
         std::shared_ptr<std::vector<std::uint8_t>> bytes;
@@ -107,7 +111,12 @@ void findOneOwner(benchmark::State& state)
 }
 
 BENCHMARK(appendToIdTag)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(appendToOwnerTag)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(appendToOwnerTag)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->ArgName("ownerByOwner")
+    ->Arg(0)
+    ->Arg(1);
 BENCHMARK(findOneOwner)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -85,21 +85,43 @@ const Node& TagTree::node(std::uint32_t page)
     return cached(page);
 }
 
+TagTree::CachedNode* TagTree::lookUp(std::uint32_t page)
+{
+    const auto number = page / pageSize;
+    return number < nodes_.size() ? nodes_[number].get() : nullptr;
+}
+
+TagTree::CachedNode& TagTree::keep(std::uint32_t page, Node node)
+{
+    const auto number = page / pageSize;
+    if (number >= nodes_.size())
+        nodes_.resize(number + 1);
+    nodes_[number] = std::make_unique<CachedNode>(CachedNode{std::move(node)});
+    ++cachedCount_;
+    return *nodes_[number];
+}
+
+void TagTree::markChanged(CachedNode& cached, std::uint32_t page)
+{
+    if (cached.changed)
+        return;
+    cached.changed = true;
+    ++changedCount_;
+    changedPages_.push_back(page);
+}
+
 Node& TagTree::cached(std::uint32_t page)
 {
-    if (page == lastPage_)
-        return *lastNode_;
-    if (auto found = nodes_.find(page); found != nodes_.end()) {
-        lastPage_ = page;
-        lastNode_ = &found->second;
-        return found->second;
-    }
+    if (page % pageSize != 0)
+        garbled(page, "pointeur de page invalide");
+    if (auto* found = lookUp(page))
+        return found->node;
     try {
         auto decoded = decodeNode(pages_.read(page), page, format_);
         for (std::size_t i = 1; i < decoded.entries.size(); ++i)
             if (!precedes(decoded.entries[i - 1], decoded.entries[i]))
                 garbled(page, "entrées dans le désordre");
-        return nodes_.emplace(page, std::move(decoded)).first->second;
+        return keep(page, std::move(decoded)).node;
     } catch (const Error& error) {
         if (std::string_view(error.what()).starts_with("Index abîmé"))
             throw;
@@ -110,15 +132,14 @@ Node& TagTree::cached(std::uint32_t page)
 Node& TagTree::changeNode(std::uint32_t page)
 {
     auto& found = cached(page);
-    changed_.insert(page);
+    markChanged(*lookUp(page), page);
     return found;
 }
 
 std::uint32_t TagTree::addNode(Node node)
 {
     const auto page = pages_.allocate(1);
-    nodes_[page] = std::move(node);
-    changed_.insert(page);
+    markChanged(keep(page, std::move(node)), page);
     return page;
 }
 
@@ -241,10 +262,10 @@ std::uint32_t TagTree::leftLeaf(std::uint32_t page)
     return left;
 }
 
-std::vector<TagTree::PathStep> TagTree::descend(std::string_view key, std::uint32_t recno,
-                                                std::uint32_t& leaf)
+std::uint32_t TagTree::descend(std::string_view key, std::uint32_t recno)
 {
-    std::vector<PathStep> path;
+    auto& path = path_;
+    path.clear();
     auto page = root();
     for (std::size_t depth = 1;; ++depth) {
         const auto& current = node(page);
@@ -254,22 +275,20 @@ std::vector<TagTree::PathStep> TagTree::descend(std::string_view key, std::uint3
         path.push_back({page, slot});
         page = child(current, slot, depth);
     }
-    leaf = page;
-    return path;
+    return page;
 }
 
 bool TagTree::insert(std::string_view key, std::uint32_t recno)
 {
     checkKey(key);
     trimCache();
-    std::uint32_t leaf = noPage;
-    auto path = descend(key, recno, leaf);
+    const auto leaf = descend(key, recno);
     const auto index = firstNotBefore(node(leaf), key, recno, false);
     const auto& entries = node(leaf).entries;
     if (index < entries.size() && compare(entries[index], key, recno) == 0)
         return false;
     insertEntry(changeNode(leaf), index, NodeEntry{IndexKey(key), recno, noPage}, format_);
-    settle(std::move(path), leaf);
+    settle(leaf);
     return true;
 }
 
@@ -277,18 +296,17 @@ bool TagTree::remove(std::string_view key, std::uint32_t recno)
 {
     checkKey(key);
     trimCache();
-    std::uint32_t leaf = noPage;
-    auto path = descend(key, recno, leaf);
+    const auto leaf = descend(key, recno);
     const auto index = firstNotBefore(node(leaf), key, recno, false);
     const auto& entries = node(leaf).entries;
     if (index == entries.size() || compare(entries[index], key, recno) != 0)
         return false;
     auto& changed = changeNode(leaf);
     eraseEntry(changed, index, format_);
-    if (changed.entries.empty() && !path.empty())
-        removeEmpty(std::move(path), leaf);
+    if (changed.entries.empty() && !path_.empty())
+        removeEmpty(leaf);
     else
-        settle(std::move(path), leaf);
+        settle(leaf);
     return true;
 }
 
@@ -298,8 +316,9 @@ NodeEntry TagTree::entryFor(std::uint32_t page)
     return NodeEntry{lastEntry.key, lastEntry.recno, page};
 }
 
-void TagTree::settle(std::vector<PathStep> path, std::uint32_t page)
+void TagTree::settle(std::uint32_t page)
 {
+    auto& path = path_;
     for (;;) {
         const auto added = splitUntilFits(page);
         if (path.empty()) {
@@ -310,12 +329,12 @@ void TagTree::settle(std::vector<PathStep> path, std::uint32_t page)
         }
         const auto [parentPage, slot] = path.back();
         path.pop_back();
-        const auto mended = entryFor(page);
+        const auto& last = node(page).entries.back();
         const auto& stored = node(parentPage).entries[slot];
-        if (added.empty() && stored.key == mended.key && stored.recno == mended.recno)
+        if (added.empty() && stored.key == last.key && stored.recno == last.recno)
             return;
         auto& entries = changeNode(parentPage).entries;
-        entries[slot] = mended;
+        entries[slot] = entryFor(page);
         for (std::size_t i = 0; i < added.size(); ++i)
             entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(slot + 1 + i), entryFor(added[i]));
         page = parentPage;
@@ -369,8 +388,9 @@ std::uint32_t TagTree::growRoot(std::uint32_t oldRoot, const std::vector<std::ui
     return page;
 }
 
-void TagTree::removeEmpty(std::vector<PathStep> path, std::uint32_t page)
+void TagTree::removeEmpty(std::uint32_t page)
 {
+    auto& path = path_;
     for (;;) {
         unlink(page);
         const auto [parentPage, slot] = path.back();
@@ -378,7 +398,7 @@ void TagTree::removeEmpty(std::vector<PathStep> path, std::uint32_t page)
         auto& parent = changeNode(parentPage);
         parent.entries.erase(parent.entries.begin() + static_cast<std::ptrdiff_t>(slot));
         if (!parent.entries.empty()) {
-            settle(std::move(path), parentPage);
+            settle(parentPage);
             return;
         }
         if (path.empty()) {
@@ -400,9 +420,11 @@ void TagTree::unlink(std::uint32_t page)
         changeNode(left).right = right;
     if (right != noPage)
         changeNode(right).left = left;
-    nodes_.erase(page);
-    changed_.erase(page);
-    lastPage_ = noPage;
+    if (auto& slot = nodes_[page / pageSize]) {
+        changedCount_ -= slot->changed ? 1 : 0;
+        --cachedCount_;
+        slot.reset();
+    }
 }
 
 void TagTree::setRoot(std::uint32_t page)
@@ -452,8 +474,7 @@ std::vector<std::uint32_t> TagTree::buildLevel(std::vector<Node> nodes)
         const auto page = first + static_cast<std::uint32_t>(i * pageSize);
         nodes[i].left = i == 0 ? noPage : page - static_cast<std::uint32_t>(pageSize);
         nodes[i].right = i + 1 == nodes.size() ? noPage : page + static_cast<std::uint32_t>(pageSize);
-        nodes_[page] = std::move(nodes[i]);
-        changed_.insert(page);
+        markChanged(keep(page, std::move(nodes[i])), page);
         pages.push_back(page);
     }
     return pages;
@@ -461,26 +482,33 @@ std::vector<std::uint32_t> TagTree::buildLevel(std::vector<Node> nodes)
 
 void TagTree::store()
 {
-    for (auto page : changed_)
-        pages_.write(page, encodeNode(nodes_.at(page), format_));
-    changed_.clear();
+    for (auto page : changedPages_)
+        if (auto* cached = lookUp(page); cached && cached->changed) {
+            pages_.write(page, encodeNode(cached->node, format_));
+            cached->changed = false;
+        }
+    changedPages_.clear();
+    changedCount_ = 0;
 }
 
 void TagTree::forget()
 {
-    lastPage_ = noPage;
     nodes_.clear();
-    changed_.clear();
+    changedPages_.clear();
+    cachedCount_ = changedCount_ = 0;
     root_.reset();
     leafDepth_.reset();
 }
 
 void TagTree::trimCache()
 {
-    if (nodes_.size() - changed_.size() <= cachedNodesLimit)
+    if (cachedCount_ - changedCount_ <= cachedNodesLimit)
         return;
-    lastPage_ = noPage;
-    std::erase_if(nodes_, [&](const auto& item) { return !changed_.contains(item.first); });
+    for (auto& slot : nodes_)
+        if (slot && !slot->changed) {
+            slot.reset();
+            --cachedCount_;
+        }
 }
 
 } // namespace drf::xbase

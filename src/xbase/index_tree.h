@@ -15,9 +15,9 @@
 #include "xbase/index_node.h"
 #include "xbase/index_pages.h"
 
+#include <memory>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 namespace drf::xbase {
 
@@ -76,12 +76,14 @@ private:
     [[noreturn]] void garbled(std::uint32_t page, const std::string& reason) const;
     void checkKey(std::string_view key) const;
     std::uint32_t child(const Node& parent, std::size_t slot, std::size_t depth);
-    std::vector<PathStep> descend(std::string_view key, std::uint32_t recno, std::uint32_t& leaf);
-    void settle(std::vector<PathStep> path, std::uint32_t page);
+    /// The leaf where (key, recno) belongs; `path_` gets the interior nodes above it.
+    std::uint32_t descend(std::string_view key, std::uint32_t recno);
+    /// Mends what a change of `page` broke, from there up along `path_`.
+    void settle(std::uint32_t page);
     std::vector<std::uint32_t> splitUntilFits(std::uint32_t page);
     std::uint32_t splitOff(std::uint32_t page, std::size_t keep);
     std::uint32_t growRoot(std::uint32_t oldRoot, const std::vector<std::uint32_t>& added);
-    void removeEmpty(std::vector<PathStep> path, std::uint32_t page);
+    void removeEmpty(std::uint32_t page);
     void unlink(std::uint32_t page);
     NodeEntry entryFor(std::uint32_t page);
     void setRoot(std::uint32_t page);
@@ -94,11 +96,22 @@ private:
     KeyFormat format_;
     std::optional<std::uint32_t> root_;
     std::optional<std::size_t> leafDepth_;
-    std::unordered_map<std::uint32_t, Node> nodes_;
-    /// The node looked up last, as the steps of one change ask for it again and again.
-    std::uint32_t lastPage_ = noPage;
-    Node* lastNode_ = nullptr;
-    std::unordered_set<std::uint32_t> changed_;
+    /// A decoded node, and whether it changed since it was last stored.
+    struct CachedNode
+    {
+        Node node;
+        bool changed = false;
+    };
+    CachedNode* lookUp(std::uint32_t page);
+    CachedNode& keep(std::uint32_t page, Node node);
+    void markChanged(CachedNode& cached, std::uint32_t page);
+
+    /// By page number: pages are dense, so this costs a pointer per page of the file at most.
+    std::vector<std::unique_ptr<CachedNode>> nodes_;
+    std::vector<PathStep> path_;
+    std::vector<std::uint32_t> changedPages_;
+    std::size_t cachedCount_ = 0;
+    std::size_t changedCount_ = 0;
 };
 
 } // namespace drf::xbase
