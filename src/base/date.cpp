@@ -36,6 +36,15 @@ Ymd ymdOf(std::int32_t jd)
     return {100 * b + d - 4800 + m / 10, m + 3 - 12 * (m / 10), e - (153 * m + 2) / 5 + 1};
 }
 
+/// Writes `value` as exactly `width` digits at `out`, with leading zeros.
+void putDigits(char* out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+}
+
 bool allBlank(std::string_view text)
 {
     for (char c : text)
@@ -156,8 +165,10 @@ std::string Date::dtos() const
     if (isEmpty())
         return std::string(8, ' ');
     Ymd ymd = ymdOf(julian_);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d%02d%02d", ymd.year, ymd.month, ymd.day);
+    std::string text(8, '0');
+    putDigits(text.data(), ymd.year, 4);
+    putDigits(text.data() + 4, ymd.month, 2);
+    putDigits(text.data() + 6, ymd.day, 2);
     return text;
 }
 
@@ -166,8 +177,10 @@ std::string Date::french() const
     if (isEmpty())
         return "  /  /    ";
     Ymd ymd = ymdOf(julian_);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d", ymd.day, ymd.month, ymd.year);
+    std::string text = "00/00/0000";
+    putDigits(text.data(), ymd.day, 2);
+    putDigits(text.data() + 3, ymd.month, 2);
+    putDigits(text.data() + 6, ymd.year, 4);
     return text;
 }
 
