@@ -11,6 +11,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -88,13 +89,18 @@ std::vector<char*> argumentVector(std::string& program, std::vector<std::string>
     return argv;
 }
 
-/// Collects the program's exit status whenever it ends, so that it leaves no zombie behind.
+/// Collects the program's exit status whenever it ends, so that it leaves no zombie behind. The
+/// program runs already, so when no thread can be had for this it stays a zombie until we exit
+/// rather than be reported as not started.
 void reapWhenItEnds(pid_t child)
 {
-    std::thread([child] {
-        while (waitpid(child, nullptr, 0) == -1 && errno == EINTR) {
-        }
-    }).detach();
+    try {
+        std::thread([child] {
+            while (waitpid(child, nullptr, 0) == -1 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+    }
 }
 
 bool isExecutableFile(const fs::path& path)
