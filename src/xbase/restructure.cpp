@@ -155,7 +155,6 @@ void replaceFiles(Table& table, const std::vector<std::pair<fs::path, fs::path>>
         auto& impl = table.impl();
         impl.tags.clear();
         impl.index.reset();
-        impl.indexLockFile.reset();
         impl.memo.reset();
         impl.file.reset();
     }
@@ -211,8 +210,8 @@ void rebuild(Table& table, std::vector<std::string> records)
         renames.emplace_back(tablePath, impl.path);
         writeTableFile(tablePath, header, records);
         if (impl.index) {
-            auto indexPath = besidePath(impl.indexLockFile->path());
-            renames.emplace_back(indexPath, impl.indexLockFile->path());
+            auto indexPath = besidePath(impl.indexPath);
+            renames.emplace_back(indexPath, impl.indexPath);
             auto fresh = Table::openWithoutMemo(tablePath);
             writeIndexFile(indexPath, fresh, impl.index->tags());
         }
@@ -405,8 +404,8 @@ void Table::alterField(std::string_view name, const FieldInfo& field)
         header.recordCount = static_cast<std::uint32_t>(records.size());
         writeTableFile(tablePath, header, records);
         if (tagReadsIt && impl.index) {
-            auto indexPath = besidePath(impl.indexLockFile->path());
-            renames.emplace_back(indexPath, impl.indexLockFile->path());
+            auto indexPath = besidePath(impl.indexPath);
+            renames.emplace_back(indexPath, impl.indexPath);
             auto fresh = Table::openWithoutMemo(tablePath);
             writeIndexFile(indexPath, fresh, impl.index->tags());
         }
@@ -433,8 +432,7 @@ void Table::addTag(const TagDefinition& definition)
         if (auto key = prepared.bound.entryFor(*record))
             entries.push_back({std::move(*key), record->recno()});
 
-    auto indexPath =
-        impl.indexLockFile ? impl.indexLockFile->path() : fs::path(impl.path).replace_extension(".cdx");
+    auto indexPath = impl.index ? impl.indexPath : fs::path(impl.path).replace_extension(".cdx");
     auto newPath = besidePath(indexPath);
     std::vector<std::pair<fs::path, fs::path>> renames{{newPath, indexPath}};
     try {

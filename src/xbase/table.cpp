@@ -85,9 +85,8 @@ void openIndex(Table::Impl& impl)
     auto indexPath = platform::siblingNoCase(impl.path, isContainer(impl.path) ? ".dcx" : ".cdx");
     if (!indexPath)
         return;
-    impl.index = CompoundIndex::open(*indexPath, impl.mode != OpenMode::ReadOnly);
-    if (impl.mode != OpenMode::ReadOnly)
-        impl.indexLockFile = platform::File::open(*indexPath, platform::OpenMode::ReadWrite);
+    impl.indexPath = *indexPath;
+    impl.index = openIndexFile(*indexPath, impl.mode);
 }
 
 std::string checkedName(const FieldInfo& field)
@@ -102,6 +101,12 @@ std::string checkedName(const FieldInfo& field)
 }
 
 } // namespace
+
+CompoundIndex openIndexFile(const fs::path& path, OpenMode mode)
+{
+    return CompoundIndex::open(platform::File::open(path, fileModeFor(mode), sharingFor(mode)),
+                               mode != OpenMode::ReadOnly);
+}
 
 std::optional<int> LayoutSchema::find(std::string_view field) const
 {

@@ -113,7 +113,7 @@ struct Table::Impl
     TableHeader header;
     std::optional<MemoFile> memo;
     std::optional<CompoundIndex> index;
-    std::optional<platform::File> indexLockFile; ///< a handle on the .cdx for its lock
+    std::filesystem::path indexPath; ///< the structural index file, when it was found
     std::vector<BoundTag> tags;
     std::optional<HeldRecords> held;
 
@@ -130,8 +130,13 @@ struct Table::Impl
     void reloadHeader();
 
     bool shared() const { return mode == OpenMode::Shared; }
+    /// The open index file, on which the index lock is taken.
+    platform::File& indexFile() { return *index->file(); }
     bool lockedLayout() const { return (header.flags & flag::structuralIndex) != 0; }
 };
+
+/// Opens the structural index at `path` with the sharing of the table's mode.
+CompoundIndex openIndexFile(const std::filesystem::path& path, OpenMode mode);
 
 /// Binds the tags of the table's index to its layout (after opening it, or when another program
 /// changed the index).

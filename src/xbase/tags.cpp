@@ -301,8 +301,8 @@ std::vector<std::uint32_t> Table::seek(std::string_view tagName, const Value& ke
                         impl.fileName);
     auto prefix = searchKey(*found, key);
     HeldLocks locks;
-    if (impl.shared() && impl.indexLockFile && !impl.held) {
-        locks.take(*impl.indexLockFile, indexLockRange, impl.options.lockWait);
+    if (impl.shared() && !impl.held) {
+        locks.take(impl.indexFile(), indexLockRange, impl.options.lockWait);
         if (impl.index->refresh())
             bindTagsOf(*this);
     }

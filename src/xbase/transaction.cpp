@@ -54,9 +54,9 @@ JournaledFile journalMemo(const MemoFile& memo)
     return journaled;
 }
 
-JournaledFile journalIndex(const Table::Impl& impl)
+JournaledFile journalIndex(Table::Impl& impl)
 {
-    const auto& file = *impl.indexLockFile;
+    const auto& file = impl.indexFile();
     auto size = impl.index->fileSize();
     JournaledFile journaled{fileNameOf(file.path()), size, {}};
     journaled.regions.push_back(oldBytes(file, 0, 512, size));
@@ -65,7 +65,7 @@ JournaledFile journalIndex(const Table::Impl& impl)
     return journaled;
 }
 
-Journal journalOf(const Table::Impl& impl)
+Journal journalOf(Table::Impl& impl)
 {
     Journal journal;
     journal.files.push_back(journalTable(impl));
@@ -82,8 +82,8 @@ void lockForCommit(Table::Impl& impl, HeldLocks& locks)
         return;
     locks.take(*impl.file, headerLockRanges(impl.header), impl.options.lockWait);
     locks.take(*impl.file, tableLockRange(), impl.options.lockWait);
-    if (impl.indexLockFile)
-        locks.take(*impl.indexLockFile, indexLockRange, impl.options.lockWait);
+    if (impl.index)
+        locks.take(impl.indexFile(), indexLockRange, impl.options.lockWait);
     if (impl.memo)
         locks.take(impl.memo->file(), memoLockRanges, impl.options.lockWait);
     auto count = readU32(
@@ -123,10 +123,8 @@ void applyHeld(Table::Impl& impl)
         file.writeAt(0, next);
         file.sync();
     }
-    if (impl.index) {
+    if (impl.index)
         impl.index->flush();
-        impl.indexLockFile->sync();
-    }
 }
 
 void startHolding(Table::Impl& impl)
@@ -155,7 +153,7 @@ void reloadFromFiles(const Table& table)
         if (impl.memo)
             impl.memo->refresh();
         if (impl.index) {
-            impl.index = CompoundIndex::open(impl.indexLockFile->path(), true);
+            impl.index = openIndexFile(impl.indexPath, impl.mode);
             bindTagsOf(table);
         }
     } catch (const Error&) {
@@ -175,9 +173,10 @@ void removeQuietly(const fs::path& path)
 namespace {
 
 /// After a failed commit: plays the journals back from the disk, as the next opener would, when the
-/// files were being changed, else removes them; then reads the tables as they now stand. A journal
-/// that cannot be played back stays for the next opener.
-void abandon(const std::vector<Table*>& tables, const std::vector<fs::path>& paths, bool applied)
+/// files were being changed, else removes them; then releases the locks and reads the tables as
+/// they now stand. A journal that cannot be played back stays for the next opener.
+void abandon(const std::vector<Table*>& tables, const std::vector<fs::path>& paths, bool applied,
+             std::vector<HeldLocks>& locks)
 {
     try {
         if (applied && !tables.empty())
@@ -187,6 +186,7 @@ void abandon(const std::vector<Table*>& tables, const std::vector<fs::path>& pat
                 platform::removeFile(*it);
     } catch (const Error&) {
     }
+    locks.clear();
     for (auto* table : tables)
         reloadFromFiles(*table);
 }
@@ -243,7 +243,7 @@ void Transaction::commit()
         platform::removeFile(paths[0]);
         platform::syncFolder(paths[0].parent_path());
     } catch (...) {
-        abandon(tables_, paths, applying);
+        abandon(tables_, paths, applying, locks);
         throw;
     }
     for (std::size_t i = 1; i < paths.size(); ++i)

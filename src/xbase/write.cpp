@@ -187,7 +187,7 @@ void lockIndex(const Table& table, HeldLocks& locks)
     auto& impl = table.impl();
     if (!impl.index || !takesLocks(impl))
         return;
-    locks.take(*impl.indexLockFile, indexLockRange, impl.options.lockWait);
+    locks.take(impl.indexFile(), indexLockRange, impl.options.lockWait);
     if (impl.index->refresh())
         bindTagsOf(table);
 }
