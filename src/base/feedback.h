@@ -16,6 +16,8 @@ public:
 
     /// `monmessage`: shows a message and returns when the user has read it.
     virtual void monmessage(std::string_view text) = 0;
+    /// A short untitled notice, as those that close the expansion of the form formulas.
+    virtual void notice(std::string_view text) = 0;
     /// A yes/no question; true for yes.
     virtual bool confirm(std::string_view text) = 0;
     /// `majprogress` mode 0: a run over `total` items starts.
@@ -31,11 +33,13 @@ class RecordingFeedback : public Feedback
 {
 public:
     std::vector<std::string> messages;
+    std::vector<std::string> notices;
     std::vector<std::string> questions;
     std::vector<std::string> progress;
     bool reply = true;
 
     void monmessage(std::string_view text) override { messages.emplace_back(text); }
+    void notice(std::string_view text) override { notices.emplace_back(text); }
     bool confirm(std::string_view text) override
     {
         questions.emplace_back(text);

@@ -79,9 +79,9 @@ void prepacerfa(const std::filesystem::path& datadrf, std::string_view formCode,
     files.cerfar.pack();
     files.cerfap.pack();
     files.cerfac.pack();
-    feedback.monmessage("CERFAR terminé");
-    feedback.monmessage("CERFAP terminé");
-    feedback.monmessage("CERFAC terminé");
+    feedback.notice("CERFAR terminé");
+    feedback.notice("CERFAP terminé");
+    feedback.notice("CERFAC terminé");
 }
 
 } // namespace drf

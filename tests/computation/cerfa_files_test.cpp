@@ -108,7 +108,7 @@ TEST_F(CerfaFiles, ExpandingAFormReplacesItsTermRowsThenGivesTheThreeNotices)
     EXPECT_EQ(recordCount("cerfar"), 3u);
     EXPECT_THAT(terms("cerfap"), ElementsAre("228<-211"));
     EXPECT_THAT(terms("cerfac"), ElementsAre("215<-211", "215<--228"));
-    EXPECT_THAT(feedback_.messages, ElementsAre("CERFAR terminé", "CERFAP terminé", "CERFAC terminé"));
+    EXPECT_THAT(feedback_.notices, ElementsAre("CERFAR terminé", "CERFAP terminé", "CERFAC terminé"));
 
     tables::Foncier rent;
     rent.propr = 1;
@@ -133,7 +133,7 @@ TEST_F(CerfaFiles, AFormWithoutLinesStillRemovesTheMarkedRows)
 
     EXPECT_THAT(sums(), ElementsAre("2044/211:999-0", "2072/001:101-0"));
     EXPECT_EQ(recordCount("cerfar"), 2u);
-    EXPECT_EQ(feedback_.messages.size(), 3u);
+    EXPECT_EQ(feedback_.notices.size(), 3u);
 }
 
 TEST_F(CerfaFiles, AnExpansionThatFailsOnTheLastTableChangesNoTable)
@@ -150,12 +150,12 @@ TEST_F(CerfaFiles, AnExpansionThatFailsOnTheLastTableChangesNoTable)
 
     EXPECT_THAT(sums(), ElementsAre("2044/211:999-0", "2072/001:101-0"));
     EXPECT_THAT(terms("cerfap"), IsEmpty());
-    EXPECT_THAT(feedback_.messages, IsEmpty());
+    EXPECT_THAT(feedback_.notices, IsEmpty());
 
     fs::remove(folder_ / "cerfac.dbf");
     EXPECT_THROW(prepacerfa(folder_, "2044", feedback_), Error);
     EXPECT_THAT(sums(), ElementsAre("2044/211:999-0", "2072/001:101-0"));
-    EXPECT_THAT(feedback_.messages, IsEmpty());
+    EXPECT_THAT(feedback_.notices, IsEmpty());
 }
 
 TEST_F(CerfaFiles, AFaultyFormulaChangesNoTable)
@@ -169,7 +169,7 @@ TEST_F(CerfaFiles, AFaultyFormulaChangesNoTable)
 
     EXPECT_THAT(sums(), ElementsAre("2044/211:999-0", "2072/001:101-0"));
     EXPECT_EQ(recordCount("cerfar"), 3u);
-    EXPECT_THAT(feedback_.messages, IsEmpty());
+    EXPECT_THAT(feedback_.notices, IsEmpty());
 }
 
 } // namespace
