@@ -2,6 +2,7 @@
 // tables, held to the figures of docs/worked-example.md: every kind of XFDF file is read back by
 // independent tools.
 
+#include "base/error.h"
 #include "computation/declaration_sources.h"
 #include "computation/host_books.h"
 #include "computation/paid_ledger.h"
@@ -156,6 +157,28 @@ TEST_F(Demonstration, TheRevenueListSpreadsThePrivateOwnersReceiptsOverTheShippe
     EXPECT_EQ(rents, 21086.25_eur);
     EXPECT_EQ(provisions, 1773.75_eur);
     EXPECT_EQ(list.columnTitles.at(6), "Loyers");
+}
+
+TEST_F(Demonstration, TheWorksListNamesTheSupplierOfEachShareAndAnUnknownOwnerIsRefused)
+{
+    auto sources = lists::readListSources(installation, martin);
+    auto works = lists::drftravaux(sources, TreeNode::ownerNode(martin), 0, "regroup = 320");
+
+    ASSERT_TRUE(works);
+    ASSERT_EQ(works->size(), 2u);
+    Decimal paid;
+    for (std::size_t i = 0; i < works->size(); ++i) {
+        paid += works->value(i, *works->columnIndex("ht")).number();
+        EXPECT_EQ(works->value(i, *works->columnIndex("nom")).text(), "Plomberie Roux");
+    }
+    EXPECT_EQ(paid, 1800.00_eur);
+
+    try {
+        xfdf::readFormSources(installation, 77);
+        FAIL();
+    } catch (const Error& error) {
+        EXPECT_THAT(error.what(), HasSubstr("077"));
+    }
 }
 
 } // namespace
