@@ -17,7 +17,7 @@ using tables::HostRelease;
 
 /// A run over all owners commits its owners together by batches of about this many rows, which
 /// bounds the memory that the rows waiting to be written take.
-constexpr std::size_t rowsPerCommit = 100'000;
+constexpr std::size_t rowsPerCommit = 50'000;
 
 tables::Foncier storedRow(const PaidRow& r)
 {
@@ -110,34 +110,54 @@ OwnerResult computeOwner(const tables::Propr& owner, const OwnerBooks& books, co
     return result;
 }
 
-/// Marks deleted every live row of `table` whose `propr` is one of `owners`.
-template <class Row> void markOwnersDeleted(xbase::Table& table, const std::set<int>& owners)
+/// The record numbers of the live rows of a table, by owner.
+using RowsByOwner = std::unordered_map<int, std::vector<std::uint32_t>>;
+
+template <class Row> RowsByOwner liveRows(const xbase::Table& table)
 {
     tables::Binding<Row> binding(table, tables::layoutOf<Row>(), {"propr"});
-    std::vector<std::uint32_t> doomed;
+    RowsByOwner rows;
     xbase::RecordReader reader(table);
     Row row;
     while (auto record = reader.next()) {
         if (record->deleted())
             continue;
         binding.read(*record, row);
-        if (owners.contains(row.propr))
-            doomed.push_back(record->recno());
+        rows[row.propr].push_back(record->recno());
     }
-    for (auto recno : doomed)
-        table.setDeleted(recno, true);
+    return rows;
 }
 
-/// Replaces the owners' rows of `foncier` and clears their address choice, all or nothing.
-void replaceOwnerRows(const tables::Installation& installation, const std::set<int>& computed,
-                      const std::vector<Foncier>& rows)
+xbase::Table openModuleTable(const tables::Installation& installation, std::string_view name,
+                             xbase::OpenMode mode)
 {
-    auto foncier = xbase::Table::open(tableFile(installation.velmdrfd, "foncier"), xbase::OpenMode::Shared);
-    auto cmodeselect =
-        xbase::Table::open(tableFile(installation.velmdrfd, "cmodeselect"), xbase::OpenMode::Shared);
+    return xbase::Table::open(tableFile(installation.velmdrfd, name), mode);
+}
+
+/// The stored rows of `foncier` by owner, read once for a whole run.
+RowsByOwner storedRows(const tables::Installation& installation)
+{
+    return liveRows<Foncier>(openModuleTable(installation, "foncier", xbase::OpenMode::ReadOnly));
+}
+
+void markDeleted(xbase::Table& table, const RowsByOwner& rows, const std::set<int>& owners)
+{
+    for (int owner : owners)
+        if (auto found = rows.find(owner); found != rows.end())
+            for (auto recno : found->second)
+                table.setDeleted(recno, true);
+}
+
+/// Replaces the owners' rows of `foncier` (whose live rows `stored` lists) and clears their
+/// address choice, all or nothing.
+void replaceOwnerRows(const tables::Installation& installation, const std::set<int>& computed,
+                      const std::vector<Foncier>& rows, const RowsByOwner& stored)
+{
+    auto foncier = openModuleTable(installation, "foncier", xbase::OpenMode::Shared);
+    auto cmodeselect = openModuleTable(installation, "cmodeselect", xbase::OpenMode::Shared);
     xbase::Transaction transaction({&foncier, &cmodeselect});
-    markOwnersDeleted<tables::Cmodeselect>(cmodeselect, computed);
-    markOwnersDeleted<Foncier>(foncier, computed);
+    markDeleted(cmodeselect, liveRows<tables::Cmodeselect>(cmodeselect), computed);
+    markDeleted(foncier, stored, computed);
     tables::appendAll<Foncier>(foncier, rows);
     transaction.commit();
 }
@@ -176,7 +196,7 @@ OwnerResult calculdrf(const tables::Installation& installation, int propr,
     auto books = readBooks(installation, allocation, propr);
     std::vector<Foncier> stored;
     auto result = computeOwner(owner, books[propr], readSharedTables(installation), allocation, stored);
-    replaceOwnerRows(installation, {propr}, stored);
+    replaceOwnerRows(installation, {propr}, stored, storedRows(installation));
     return result;
 }
 
@@ -195,6 +215,7 @@ std::vector<OwnerResult> calculdrftspropr(const tables::Installation& installati
     std::vector<OwnerResult> results;
     std::vector<Foncier> stored;
     std::set<int> computed;
+    auto previous = storedRows(installation);
     for (const auto& owner : all) {
         feedback.progressStep(owner.nom);
         if (converting) {
@@ -206,12 +227,12 @@ std::vector<OwnerResult> calculdrftspropr(const tables::Installation& installati
         books.erase(owner.code);
         computed.insert(owner.code);
         if (stored.size() >= rowsPerCommit) {
-            replaceOwnerRows(installation, computed, stored);
+            replaceOwnerRows(installation, computed, stored, previous);
             computed.clear();
             stored.clear();
         }
     }
-    replaceOwnerRows(installation, computed, stored);
+    replaceOwnerRows(installation, computed, stored, previous);
     feedback.progressEnd();
     return results;
 }

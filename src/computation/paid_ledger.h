@@ -5,7 +5,8 @@
 /// form and list reads it, and only the runs here write it. A run computes first and then, in one
 /// transaction, clears the owner's address-column choice (`cmodeselect`), marks the owner's old
 /// rows deleted and appends the new ones: a failure at any step leaves both tables as they were.
-/// A run over all owners reads each host table once and commits every owner together.
+/// A run over all owners reads each host table once and commits its owners by batches, each batch
+/// all or nothing.
 ///
 /// Deleted rows stay in the file until the tables are compressed.
 
@@ -59,7 +60,8 @@ OwnerResult calculdrf(const tables::Installation& installation, int propr,
                       const CalculationSettings& settings, const OwnerConversion& convert = {});
 
 /// `Calculdrftspropr`: computes every owner of the host in code order, telling `feedback` of each
-/// one, and replaces all their rows of `foncier` at once.
+/// one, and replaces their rows of `foncier` by batches of owners. A failure stops the run: the
+/// batches already committed stay, the others keep their old rows.
 std::vector<OwnerResult> calculdrftspropr(const tables::Installation& installation,
                                           const CalculationSettings& settings, Feedback& feedback,
                                           const OwnerConversion& convert = {});
