@@ -184,5 +184,42 @@ INSTANTIATE_TEST_SUITE_P(Tags, RandomChanges,
                                          RandomCase{"Numbers", 8, KeyFill::Zero, 12000, 1, 20}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+/// A root leaf as another program wrote it, with two-byte entries that leave 10 bits for record numbers.
+TEST(ForeignTree, GrowsFromALeafWithNarrowerEntriesThanOurs)
+{
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+    auto index = CompoundIndex::create(std::make_unique<MemoryStorage>(bytes));
+    NewTag numbers;
+    numbers.name = "ENTERO";
+    numbers.keyExpression = "entero";
+    numbers.keyLength = integerKeyLength;
+    numbers.fill = KeyFill::Zero;
+    const auto tag = index.addTag(numbers, {});
+    index.flush();
+    const auto header = index.tags()[tag].headerOffset;
+    const std::uint8_t head[] = {0x03, 0x00, 0x04, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                 0xFF, 0xD9, 0x01, 0xFF, 0x03, 0x00, 0x00, 0x07, 0x07, 10,   3,
+                                 3,    2,    0x01, 0x60, 0x04, 0x00, 0x02, 0x0C, 0x03, 0x0C};
+    const std::uint8_t tail[] = {0xD9, 0xD8, 0xC9, 0x96, 0x02, 0xD7, 0x80};
+    const auto root = rootOf(pageAt(bytes, header));
+    std::fill_n(bytes->begin() + root, pageSize, 0);
+    std::copy(std::begin(head), std::end(head), bytes->begin() + root);
+    std::copy(std::begin(tail), std::end(tail), bytes->begin() + root + pageSize - 7);
+
+    auto reopened = CompoundIndex::open(std::make_unique<MemoryStorage>(bytes), true);
+    reopened.setKeyFill(tag, KeyFill::Zero);
+    Model model{{integerKey(0), 1},
+                {IndexKey("\xC9\x96\x02\xD7"), 4},
+                {IndexKey("\xC9\x96\x02\xD8"), 2},
+                {IndexKey("\xC9\x96\x02\xD9"), 3}};
+    for (std::int32_t value = 1; value <= 400; ++value) {
+        const auto recno = static_cast<std::uint32_t>(value * 2000);
+        ASSERT_TRUE(reopened.insert(tag, integerKey(value), recno));
+        model.emplace(integerKey(value), recno);
+    }
+    reopened.flush();
+    EXPECT_EQ(TreeChecker(bytes, {integerKeyLength, KeyFill::Zero}).check(header, model), 2u);
+}
+
 } // namespace
 } // namespace drf::xbase
