@@ -1,7 +1,9 @@
 #include "computation/paid_ledger.h"
 
 #include "base/error.h"
+#include "base/text.h"
 #include "computation/host_books.h"
+#include "expression/value.h"
 #include "tables/layouts.h"
 
 #include <algorithm>
@@ -18,6 +20,10 @@ using tables::HostRelease;
 /// A run over all owners commits its owners together by batches of about this many rows, which
 /// bounds the memory that the rows waiting to be written take.
 constexpr std::size_t rowsPerCommit = 50'000;
+
+/// The tag of `foncier` that the module installs, by which one owner's rows are found.
+constexpr std::string_view ownerTag = "propr";
+constexpr std::string_view ownerTagExpression = "STR(propr,3)";
 
 tables::Foncier storedRow(const PaidRow& r)
 {
@@ -140,6 +146,25 @@ RowsByOwner storedRows(const tables::Installation& installation)
     return liveRows<Foncier>(openModuleTable(installation, "foncier", xbase::OpenMode::ReadOnly));
 }
 
+/// The live rows of one owner in `foncier`, found through its owner tag when it has one.
+RowsByOwner storedRowsOf(const tables::Installation& installation, int propr)
+{
+    auto table = openModuleTable(installation, "foncier", xbase::OpenMode::ReadOnly);
+    auto tags = table.tags();
+    bool tagged = std::any_of(tags.begin(), tags.end(), [](const xbase::TagInfo& tag) {
+        return equalsNoCase(tag.name, ownerTag) && equalsNoCase(tag.expression, ownerTagExpression) &&
+               tag.filter.empty() && tag.maintainable;
+    });
+    if (!tagged)
+        return liveRows<Foncier>(table);
+    RowsByOwner rows;
+    auto& live = rows[propr];
+    for (auto recno : table.seek(ownerTag, Value(fmt::format("{:3d}", propr))))
+        if (!table.read(recno).view().deleted())
+            live.push_back(recno);
+    return rows;
+}
+
 void markDeleted(xbase::Table& table, const RowsByOwner& rows, const std::set<int>& owners)
 {
     for (int owner : owners)
@@ -196,7 +221,7 @@ OwnerResult calculdrf(const tables::Installation& installation, int propr,
     auto books = readBooks(installation, allocation, propr);
     std::vector<Foncier> stored;
     auto result = computeOwner(owner, books[propr], readSharedTables(installation), allocation, stored);
-    replaceOwnerRows(installation, {propr}, stored, storedRows(installation));
+    replaceOwnerRows(installation, {propr}, stored, storedRowsOf(installation, propr));
     return result;
 }
 
