@@ -11,15 +11,18 @@
 /// - A unique tag holds one entry per key; a candidate tag refuses a second one.
 ///
 /// Nothing read from the file is trusted: every count, width and offset is checked against the page
-/// and the file, sibling chains are walked with a bound, and a garbled page is an `Error` that
-/// names the file and the tag.
+/// and the file, a sibling must point back and continue the key order (which also ends any cycle),
+/// and a garbled page is an `Error` that names the file and the tag.
 ///
-/// Writes are buffered. `insert`, `remove` and `addTag` change pages in memory only; `flush`
-/// writes them, then raises the change counter once, so a batch of changes costs one write per
-/// page it touched. A change that meets a garbled page throws and drops every change not yet
-/// flushed, so that a half-changed tree is never written. The caller holds the index lock around its calls,
-/// calls `refresh` just after taking it (another program may have changed the file) and `flush` before
-/// releasing it. Collated and bitmap tags can be listed but not read or written (`IndexTag::writable`).
+/// Writes are buffered. `insert`, `remove` and `addTag` change pages in memory only; `flush` writes
+/// them, raises the change counter once and syncs the file, so a batch of changes costs one write
+/// per page it touched. A change that meets a garbled page throws and drops every change not yet
+/// flushed, so that a half-changed tree is never written.
+///
+/// Another program may change the file at any time it does not hold the index lock. So the caller
+/// takes the lock around its calls, calls `refresh` just after taking it, and `flush` before
+/// releasing it; a reader without the lock calls `refresh` before each search as well. Collated and
+/// bitmap tags can be listed but not read or written (`IndexTag::writable`).
 
 #include "platform/file.h"
 #include "xbase/index_key.h"
