@@ -1,7 +1,8 @@
 // Speed of the calculation runs on the largest host there can be: 999 owners keeping a year of
 // accounts day by day, their entries interleaved in one ledger of about a million lines.
 //
-//   AllOwners/N   every owner of an N-owner host, from the host's files to `foncier` synced
+//   AllOwners/N   every owner of an N-owner host, from the host's files to `foncier` synced;
+//                 "first_s" is the first run, "last_s" the third, over the rows the others left
 //   OneOwner      one owner of the 999-owner host
 //   Allocation/N  the allocation alone, over books already in memory
 //
@@ -19,6 +20,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -369,14 +371,19 @@ void AllOwners(benchmark::State& state)
     const auto& installation = host(static_cast<int>(state.range(0)));
     RecordingFeedback feedback;
     std::size_t rows = 0;
+    std::vector<double> seconds;
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         auto results = calculdrftspropr(installation, settings2011(), feedback);
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         rows = 0;
         for (const auto& r : results)
             rows += r.rows;
     }
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["peak_MB"] = peakMegabytes();
+    state.counters["first_s"] = seconds.front();
+    state.counters["last_s"] = seconds.back();
 }
 BENCHMARK(AllOwners)->Arg(100)->Arg(300)->Arg(999)->Unit(benchmark::kMillisecond)->Iterations(3);
 
