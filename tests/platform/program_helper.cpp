@@ -1,29 +1,40 @@
 // A program that the tests start: it waits until the gate file (its second argument, when not empty)
 // exists, then writes into the file named by its first argument how many descriptors past the
-// standard three it inherited and every further argument, each ended by a zero byte.
+// standard three it inherited ("-" where the system cannot tell) and every further argument, each
+// ended by a zero byte.
 
 #include <chrono>
-#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dirent.h>
+#endif
 
 namespace {
 
-int inheritedDescriptors()
+std::string inheritedDescriptors()
 {
+#ifdef _WIN32
+    return "-";
+#else
     int count = 0;
     DIR* folder = opendir("/proc/self/fd");
     if (folder == nullptr)
-        return -1;
+        return "-";
     while (dirent* entry = readdir(folder)) {
         std::string name = entry->d_name;
         if (name != "." && name != ".." && std::stoi(name) > 2 && std::stoi(name) != dirfd(folder))
             ++count;
     }
     closedir(folder);
-    return count;
+    return std::to_string(count);
+#endif
 }
 
 void waitFor(const std::filesystem::path& gate)
@@ -32,20 +43,45 @@ void waitFor(const std::filesystem::path& gate)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(const std::vector<std::string>& arguments)
 {
-    if (argc < 3)
+    if (arguments.size() < 3)
         return 2;
-    int descriptors = inheritedDescriptors();
-    if (argv[2][0] != '\0')
-        waitFor(argv[2]);
-    std::string report = std::to_string(descriptors) + '\0';
-    for (int i = 3; i < argc; ++i)
-        report += std::string(argv[i]) + '\0';
-    std::filesystem::path output = argv[1];
-    std::filesystem::path partial = output.string() + ".part";
+    std::string descriptors = inheritedDescriptors();
+    auto path = [](const std::string& utf8) {
+        return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+    };
+    if (!arguments[2].empty())
+        waitFor(path(arguments[2]));
+    std::string report = descriptors + '\0';
+    for (std::size_t i = 3; i < arguments.size(); ++i)
+        report += arguments[i] + '\0';
+    std::filesystem::path output = path(arguments[1]);
+    std::filesystem::path partial = output;
+    partial += ".part";
     std::ofstream(partial, std::ios::binary) << report;
     std::filesystem::rename(partial, output);
+    return 0;
 }
+
+} // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv)
+{
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) {
+        int length = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string text(static_cast<std::size_t>(length), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, text.data(), length, nullptr, nullptr);
+        text.pop_back();
+        arguments.push_back(text);
+    }
+    return run(arguments);
+}
+#else
+int main(int argc, char** argv)
+{
+    return run(std::vector<std::string>(argv, argv + argc));
+}
+#endif

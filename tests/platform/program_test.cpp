@@ -62,7 +62,9 @@ TEST(Program, ReturnsAtOnceAndTheProgramHoldsNoneOfOurFiles)
     TempFolder folder;
     fs::path table = folder.put("propr.dbf", "table");
     std::optional<File> open = File::open(table, OpenMode::ReadWrite, Sharing::Exclusive);
+#ifndef _WIN32
     int foreign = ::open(table.c_str(), O_RDONLY); // as a library may open one, inheritable
+#endif
 
     startProgram({DRF_PROGRAM_HELPER, {toUtf8(folder / "report"), toUtf8(folder / "gate")}});
 
@@ -73,8 +75,10 @@ TEST(Program, ReturnsAtOnceAndTheProgramHoldsNoneOfOurFiles)
     folder.put("gate", "");
     auto report = reportOf(folder / "report");
     ASSERT_TRUE(report);
+#ifndef _WIN32
     EXPECT_EQ(report->front(), "0") << "descriptors inherited";
     ::close(foreign);
+#endif
 }
 
 #endif
