@@ -71,20 +71,36 @@ template <std::size_t N> void copyText(std::array<char, N>& to, std::string_view
     std::copy_n(from.begin(), std::min(N, from.size()), to.begin());
 }
 
-/// Fills a ledger row for line `n`: owners take turns, so each owner's rows are spread over the file.
-void fillLine(RecordBuffer& row, int n)
+/// The values of ledger line `n`, as a calculation holds them before writing: owners take turns,
+/// so each owner's rows are spread over the file.
+struct LineValues
 {
+    int n;
+    Date date;
+    std::string compte;
+    std::string libel;
+};
+
+LineValues lineValues(int n)
+{
+    return {n, Date::fromYmd(2010 + n % 2, 1 + n % 12, 1 + n % 28), "411" + std::to_string(n % 1000),
+            "Loyer et provisions sur charges " + std::to_string(n)};
+}
+
+void fillLine(RecordBuffer& row, const LineValues& line)
+{
+    int n = line.n;
     row.setInteger(0, n % owners);
     row.setInteger(1, n % 7);
     row.setInteger(2, n % 13);
     row.setText(3, "VT");
     row.setInteger(4, n / 3);
     row.setInteger(5, n % 3 + 1);
-    row.setDate(6, Date::fromYmd(2010 + n % 2, 1 + n % 12, 1 + n % 28));
+    row.setDate(6, line.date);
     row.setInteger(7, n % 4);
     row.setInteger(8, n % 500);
-    row.setText(9, "411" + std::to_string(n % 1000));
-    row.setText(10, "Loyer et provisions sur charges " + std::to_string(n));
+    row.setText(9, line.compte);
+    row.setText(10, line.libel);
     row.setNumber(11, Decimal::fromUnits(static_cast<std::int64_t>(n % 100000) * 10000));
     row.setText(13, n % 5 == 0 ? "AB" : "");
     row.setNumber(18, Decimal(n % 1000));
@@ -112,7 +128,7 @@ const fs::path& ledgerPath()
             Transaction transaction({&table});
             for (int n = 0; n < ledgerRows; ++n) {
                 auto row = table.blank();
-                fillLine(row, n);
+                fillLine(row, lineValues(n));
                 table.append(row);
             }
             transaction.commit();
@@ -212,6 +228,9 @@ void decodeAll(benchmark::State& state)
 void appendInOneTransaction(benchmark::State& state)
 {
     auto path = benchFolder() / "append.dbf";
+    std::vector<LineValues> lines;
+    for (int n = 0; n < appendedRows; ++n)
+        lines.push_back(lineValues(n));
     for (auto _ : state) {
         state.PauseTiming();
         for (auto extension : {".dbf", ".cdx"})
@@ -219,9 +238,9 @@ void appendInOneTransaction(benchmark::State& state)
         auto table = Table::create(path, ledgerFields(), {{.name = "PROPR", .expression = "propr"}});
         state.ResumeTiming();
         Transaction transaction({&table});
-        for (int n = 0; n < appendedRows; ++n) {
+        for (const auto& line : lines) {
             auto row = table.blank();
-            fillLine(row, n);
+            fillLine(row, line);
             table.append(row);
         }
         transaction.commit();

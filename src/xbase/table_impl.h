@@ -102,6 +102,17 @@ struct HeldRecords
     AppendedRecords appended;                       ///< records after `fileCount`
 };
 
+/// An index change held back during a transaction, for a tag whose entries do not depend on the
+/// order of changes (neither unique nor candidate). Applied in key order, which is much faster.
+struct DeferredEntry
+{
+    std::size_t tag = 0;
+    IndexKey key;
+    std::uint32_t recno = 0;
+    std::uint32_t sequence = 0; ///< keeps the order of changes to one entry
+    bool insert = true;
+};
+
 struct Table::Impl
 {
     std::filesystem::path path;
@@ -116,6 +127,7 @@ struct Table::Impl
     std::filesystem::path indexPath; ///< the structural index file, when it was found
     std::vector<BoundTag> tags;
     std::optional<HeldRecords> held;
+    std::vector<DeferredEntry> deferred;
 
     std::uint64_t recordOffset(std::uint32_t recno) const
     {
@@ -125,6 +137,8 @@ struct Table::Impl
     /// Records `first` to `first + count - 1` into `out`, held changes included.
     void readRecords(std::uint32_t first, std::uint32_t count, std::string& out) const;
     std::string readMemo(std::uint32_t block, std::string_view field) const;
+    /// Applies the deferred index changes, in key order, before the index is read or written out.
+    void applyDeferred();
 
     /// Reads the header again and checks that the layout has not changed.
     void reloadHeader();

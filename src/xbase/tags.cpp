@@ -300,6 +300,7 @@ std::vector<std::uint32_t> Table::seek(std::string_view tagName, const Value& ke
                             " illisible (ordre de tri ou expression non pris en charge)",
                         impl.fileName);
     auto prefix = searchKey(*found, key);
+    impl.applyDeferred();
     HeldLocks locks;
     if (impl.shared() && !impl.held) {
         locks.take(impl.indexFile(), indexLockRange, impl.options.lockWait);

@@ -139,6 +139,7 @@ void startHolding(Table::Impl& impl)
 void stopHolding(Table::Impl& impl)
 {
     impl.held.reset();
+    impl.deferred.clear();
     if (impl.memo)
         impl.memo->releaseHold();
 }
@@ -228,6 +229,8 @@ void Transaction::commit()
         for (std::size_t i = 0; i < tables_.size(); ++i)
             lockForCommit(tables_[i]->impl(), locks[i]);
         for (auto* table : tables_) {
+            if (table->impl().index)
+                table->impl().applyDeferred();
             journals.push_back(journalOf(table->impl()));
             paths.push_back(journalPath(table->impl().path));
         }

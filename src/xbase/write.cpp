@@ -7,6 +7,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace drf::xbase {
 
@@ -86,6 +87,15 @@ void checkCandidates(Table::Impl& impl, const std::vector<TagChange>& changes, s
 void applyTagChanges(Table::Impl& impl, const std::vector<TagChange>& changes, std::uint32_t recno)
 {
     for (const auto& change : changes) {
+        const auto& info = change.tag->info;
+        if (impl.held && !info.unique && !info.candidate) {
+            auto sequence = static_cast<std::uint32_t>(impl.deferred.size());
+            if (change.before)
+                impl.deferred.push_back({change.tag->position, *change.before, recno, sequence++, false});
+            if (change.after)
+                impl.deferred.push_back({change.tag->position, *change.after, recno, sequence, true});
+            continue;
+        }
         if (change.before)
             impl.index->remove(change.tag->position, *change.before, recno);
         if (change.after)
@@ -212,6 +222,20 @@ std::string recordBytes(const Table::Impl& impl, std::uint32_t recno)
 }
 
 } // namespace
+
+void Table::Impl::applyDeferred()
+{
+    std::sort(deferred.begin(), deferred.end(), [](const DeferredEntry& a, const DeferredEntry& b) {
+        return std::tie(a.tag, a.key, a.recno, a.sequence) < std::tie(b.tag, b.key, b.recno, b.sequence);
+    });
+    for (const auto& entry : deferred) {
+        if (entry.insert)
+            index->insert(entry.tag, entry.key, entry.recno);
+        else
+            index->remove(entry.tag, entry.key, entry.recno);
+    }
+    deferred.clear();
+}
 
 std::uint32_t Table::append(RecordBuffer& record)
 {

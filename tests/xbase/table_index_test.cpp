@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 
 using namespace drf;
@@ -70,44 +71,53 @@ std::string expectedNameEntries(const Table& table)
 
 TEST(TableIndex, EveryWriteKeepsTheTagsTrueDownSeveralLevels)
 {
-    ScratchFolder folder;
-    std::mt19937 random(20110315);
-    std::map<std::uint32_t, int> owners;
-    {
-        auto table = Table::create(folder / "propr.dbf", ownerFields(), ownerTags());
-        for (int i = 0; i < 3000; ++i) {
-            appendOwner(table, static_cast<int>(random() % 40), randomName(random));
-            owners[table.recordCount()] = table.read(table.recordCount()).view().integer(1);
+    for (bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in one transaction" : "write by write");
+        ScratchFolder folder;
+        std::mt19937 random(20110315);
+        std::map<std::uint32_t, int> owners;
+        {
+            auto table = Table::create(folder / "propr.dbf", ownerFields(), ownerTags());
+            std::optional<Transaction> transaction;
+            if (inTransaction)
+                transaction.emplace(std::vector<Table*>{&table});
+            for (int i = 0; i < 3000; ++i) {
+                appendOwner(table, static_cast<int>(random() % 40), randomName(random));
+                owners[table.recordCount()] =
+                    static_cast<int>(table.read(table.recordCount()).view().integer(1));
+            }
+            for (int i = 0; i < 1500; ++i) {
+                auto recno = static_cast<std::uint32_t>(1 + random() % table.recordCount());
+                switch (random() % 3) {
+                case 0: {
+                    auto row = table.read(recno);
+                    row.setText(2, randomName(random));
+                    table.update(recno, row);
+                    break;
+                }
+                case 1: {
+                    auto row = table.read(recno);
+                    owners[recno] = static_cast<int>(random() % 40);
+                    row.setInteger(1, owners[recno]);
+                    table.update(recno, row);
+                    break;
+                }
+                default:
+                    table.setDeleted(recno, random() % 4 != 0);
+                }
+            }
+            if (transaction)
+                transaction->commit();
         }
-        for (int i = 0; i < 1500; ++i) {
-            auto recno = static_cast<std::uint32_t>(1 + random() % table.recordCount());
-            switch (random() % 3) {
-            case 0: {
-                auto row = table.read(recno);
-                row.setText(2, randomName(random));
-                table.update(recno, row);
-                break;
-            }
-            case 1: {
-                auto row = table.read(recno);
-                owners[recno] = static_cast<int>(random() % 40);
-                row.setInteger(1, owners[recno]);
-                table.update(recno, row);
-                break;
-            }
-            default:
-                table.setDeleted(recno, random() % 4 != 0);
-            }
-        }
-    }
-    auto table = Table::open(folder / "propr.dbf", OpenMode::ReadOnly);
-    EXPECT_EQ(xbase::testing::indexDump(folder / "propr.cdx", "NOM", "char"), expectedNameEntries(table));
+        auto table = Table::open(folder / "propr.dbf", OpenMode::ReadOnly);
+        EXPECT_EQ(xbase::testing::indexDump(folder / "propr.cdx", "NOM", "char"), expectedNameEntries(table));
 
-    std::vector<std::uint32_t> ownerSeven;
-    for (const auto& [recno, owner] : owners)
-        if (owner == 7)
-            ownerSeven.push_back(recno);
-    EXPECT_EQ(table.seek("propr", Value(7)), ownerSeven);
+        std::vector<std::uint32_t> ownerSeven;
+        for (const auto& [recno, owner] : owners)
+            if (owner == 7)
+                ownerSeven.push_back(recno);
+        EXPECT_EQ(table.seek("propr", Value(7)), ownerSeven);
+    }
 }
 
 TEST(TableIndex, ACandidateKeyRefusesADuplicateAndChangesNothing)
