@@ -39,7 +39,7 @@ std::string checkedTagName(const NewTag& tag, const std::string& fileName)
 
 bool IndexTag::writable() const
 {
-    return (collation.empty() || collation == "MACHINE") && !bitmap;
+    return !collated && !bitmap;
 }
 
 /// Everything an open index knows; shared with its cursors.

@@ -54,6 +54,9 @@ struct IndexTag
     bool descending = false;   ///< stored ascending; read from the end
     bool bitmap = false;       ///< pages that are not tree nodes
     std::string collation;     ///< empty (or "MACHINE") for byte order
+    /// Keys are weights of a collation: a collation name other than MACHINE, or a header that says
+    /// collated without a name.
+    bool collated = false;
     std::uint32_t headerOffset = 0;
 
     /// False for a collated or a bitmap tag, whose keys we cannot compute or whose pages we do not

@@ -33,6 +33,7 @@ constexpr std::size_t keySize = 510;
 } // namespace field
 
 constexpr std::uint8_t ordinaryKind = 1;
+constexpr std::uint8_t collatedKind = 2;
 constexpr std::uint8_t bitmapKind = 5;
 
 std::uint32_t readLittle(const Page& page, std::size_t at, std::size_t bytes)
@@ -122,6 +123,7 @@ IndexTag decodeTagHeader(const TagHeaderPages& header, std::uint32_t offset)
     tag.candidate = options & option::candidate;
     tag.bitmap = fields[field::kind] == bitmapKind;
     tag.collation = collationName(fields);
+    tag.collated = tag.collation.empty() ? fields[field::kind] == collatedKind : tag.collation != "MACHINE";
     tag.descending = readLittle(fields, field::descending, 2) == 1;
     tag.keyExpression = poolText(header.pool, 0, readLittle(fields, field::keySize, 2), offset);
     if (options & option::hasFor)
