@@ -1,7 +1,10 @@
 #include "computation/allocation.h"
 
+#include "base/error.h"
+
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 #include <optional>
 #include <span>
@@ -66,13 +69,15 @@ Decimal cents(Decimal value)
     return value.round(2);
 }
 
-/// a × b / c rounded to a whole number, halves away from zero, in 128 bits.
-std::int64_t roundedQuotient(Wide numerator, Wide denominator)
+/// numerator / denominator rounded to a whole number of cents, halves away from zero, in 128 bits.
+std::int64_t roundedCents(Wide numerator, Wide denominator)
 {
     bool negative = (numerator < 0) != (denominator < 0);
     numerator = numerator < 0 ? -numerator : numerator;
     denominator = denominator < 0 ? -denominator : denominator;
     Wide rounded = (2 * numerator + denominator) / (2 * denominator);
+    if (rounded > std::numeric_limits<std::int64_t>::max() / (Decimal::scale / 100))
+        throw Error("Montant trop grand : dépassement de capacité dans la répartition d'un règlement");
     return static_cast<std::int64_t>(negative ? -rounded : rounded);
 }
 
@@ -95,7 +100,7 @@ Decimal proportion(Decimal amount, Decimal paid, Decimal total)
         return Decimal::fromUnits((negative ? -centsCount : centsCount) * unitsPerCent);
     }
     Wide numerator = Wide{amount.units()} * paid.units();
-    return Decimal::fromUnits(roundedQuotient(numerator, Wide{total.units()} * unitsPerCent) * unitsPerCent);
+    return Decimal::fromUnits(roundedCents(numerator, Wide{total.units()} * unitsPerCent) * unitsPerCent);
 }
 
 // ---- Which lines take part ----------------------------------------------------------------
@@ -161,9 +166,10 @@ private:
     std::unordered_map<std::int64_t, std::vector<int>> groups_;
 };
 
-std::int64_t lotKey(int imm, int lot)
+/// One key for two codes: (building, lot) or (entry, line).
+std::int64_t pairKey(int first, int second)
 {
-    return std::int64_t{imm} << 32 | std::uint32_t(lot);
+    return std::int64_t{first} << 32 | std::uint32_t(second);
 }
 
 /// Deduction rates by code; the first row of a code counts.
@@ -193,7 +199,7 @@ public:
     explicit Tenancies(const std::vector<tables::Client>& tenants)
     {
         for (const auto& t : tenants) {
-            byLot_[lotKey(t.imm, t.lot)].push_back(&t);
+            byLot_[pairKey(t.imm, t.lot)].push_back(&t);
             byCode_.try_emplace(t.code, &t);
         }
     }
@@ -202,7 +208,7 @@ public:
     /// `entree`, then the later row); 0 when none.
     int inPlace(int imm, int lot, Date day) const
     {
-        auto found = byLot_.find(lotKey(imm, lot));
+        auto found = byLot_.find(pairKey(imm, lot));
         if (found == byLot_.end())
             return 0;
         const tables::Client* chosen = nullptr;
@@ -221,7 +227,7 @@ public:
 
     bool hasFurnishedLetting(const PaidRow& row, int vmeuble) const
     {
-        auto found = byLot_.find(lotKey(row.imm, row.lot));
+        auto found = byLot_.find(pairKey(row.imm, row.lot));
         if (found == byLot_.end())
             return false;
         return std::any_of(found->second.begin(), found->second.end(), [&](const tables::Client* t) {
@@ -332,7 +338,7 @@ SharesByLine sharesByLine(const OwnerBooks& books)
 {
     SharesByLine shares;
     for (const auto& s : books.shares)
-        shares[lotKey(s.ecriture, s.ligne)].push_back(&s);
+        shares[pairKey(s.ecriture, s.ligne)].push_back(&s);
     return shares;
 }
 
@@ -434,7 +440,7 @@ std::vector<Detail> detailsOf(const Entry& entry, std::string_view compte, const
     std::vector<Detail> details;
     for (const tables::Mvtecr* line : entry.natures) {
         if (line->reptyp > 0) {
-            if (auto found = shares.find(lotKey(line->ecriture, line->ligne)); found != shares.end())
+            if (auto found = shares.find(pairKey(line->ecriture, line->ligne)); found != shares.end())
                 for (const tables::Repartition* share : found->second)
                     details.push_back(shareDetail(*line, *share));
         } else if (tenantCall != nullptr) {
@@ -511,7 +517,7 @@ public:
         , crlGroups_(shared.crlGroups)
     {
         for (const auto& lot : books.lots)
-            lots_.try_emplace(lotKey(lot.imm, lot.code), lot.reduc);
+            lots_.try_emplace(pairKey(lot.imm, lot.code), lot.reduc);
     }
 
     std::vector<PaidRow> run()
@@ -563,7 +569,7 @@ private:
     /// Sets the tenant at the payment date, and keeps the row when it falls on a known lot.
     void keep(PaidRow row, int code1, std::vector<PaidRow>& rows) const
     {
-        if (!lots_.contains(lotKey(row.imm, row.lot)))
+        if (!lots_.contains(pairKey(row.imm, row.lot)))
             return;
         row.propr = books_.propr;
         row.code = code1 > 0 ? code1 : tenancies_.inPlace(row.imm, row.lot, row.regltdate);
@@ -607,7 +613,7 @@ private:
     /// The lot's and the tenant's rates, the rental contribution and the furnished letting.
     void applyTenancy(PaidRow& row) const
     {
-        auto lot = lots_.find(lotKey(row.imm, row.lot));
+        auto lot = lots_.find(pairKey(row.imm, row.lot));
         row.taux = rates_.of(lot == lots_.end() ? std::nullopt : std::optional<int>(lot->second));
         const tables::Client* tenant = tenancies_.byCode(row.code);
         row.crl = contribution(row, tenant);
