@@ -158,6 +158,14 @@ TEST(CompoundIndexFile, EachFlushRaisesTheChangeCounterOnceAndOthersSeeIt)
     EXPECT_TRUE(reader.refresh());
     EXPECT_EQ(forward(reader, 0).size(), 299u);
     EXPECT_THROW(reader.insert(0, characterKey("N1", 10), 1), Error);
+
+    memory.index.addTag(textTag("AAA"), {named("X", 1)}); // listed before NOM in the directory
+    memory.index.flush();
+    EXPECT_TRUE(reader.refresh());
+    ASSERT_EQ(reader.tags().size(), 2u);
+    EXPECT_EQ(reader.tags()[0].name, "NOM");
+    EXPECT_EQ(reader.tags()[1].name, "AAA");
+    EXPECT_EQ(forward(reader, 0).size(), 299u);
 }
 
 TEST(CompoundIndexFile, ACursorGoesOnFromItsEntryAfterChanges)
