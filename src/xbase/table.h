@@ -321,6 +321,9 @@ private:
     /// the memos pending in `record` are written with it, and `record` receives the result.
     void rewrite(std::uint32_t recno, RecordBuffer& record,
                  const std::function<void(std::string&, const RecordView&)>& change);
+    void rewriteUnderLocks(std::uint32_t recno, RecordBuffer& record,
+                           const std::function<void(std::string&, const RecordView&)>& change);
+    std::uint32_t appendUnderLocks(RecordBuffer& record);
     std::unique_ptr<Impl> impl_;
 };
 

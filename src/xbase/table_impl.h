@@ -128,6 +128,7 @@ struct Table::Impl
     std::vector<BoundTag> tags;
     std::optional<HeldRecords> held;
     std::vector<DeferredEntry> deferred;
+    bool indexStale = false; ///< a failed write left the index to be read anew
 
     std::uint64_t recordOffset(std::uint32_t recno) const
     {

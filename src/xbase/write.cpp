@@ -7,6 +7,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 namespace drf::xbase {
@@ -187,6 +188,16 @@ void keepAutoIncrement(const Table::Impl& impl, const RecordView& before, std::s
             std::copy_n(before.bytes().begin() + field.offset, field.width, bytes.begin() + field.offset);
 }
 
+/// When the index could not follow a change of the table file, puts the old bytes back so that
+/// table and index agree again; a failure there leaves the first error to report.
+void undoQuietly(const std::function<void()>& undo)
+{
+    try {
+        undo();
+    } catch (const Error&) {
+    }
+}
+
 bool takesLocks(const Table::Impl& impl)
 {
     return impl.shared() && !impl.held;
@@ -202,16 +213,49 @@ void lockIndex(const Table& table, HeldLocks& locks)
         bindTagsOf(table);
 }
 
+/// Writes the index changes of one write. Should the flush fail part way, the old bytes of every
+/// page it was about to write are put back, so that the index stays as it was; the index is then
+/// read anew once the locks are released.
 void flushIndex(Table::Impl& impl)
 {
     if (!impl.index || impl.held)
         return;
+    auto& file = impl.indexFile();
+    auto size = impl.index->fileSize();
+    std::vector<std::pair<std::uint64_t, std::string>> before;
+    for (const auto& region : impl.index->pendingRegions()) {
+        if (region.offset >= size)
+            continue;
+        std::string bytes(static_cast<std::size_t>(std::min(region.length, size - region.offset)), '\0');
+        file.readExactAt(region.offset, bytes);
+        before.emplace_back(region.offset, std::move(bytes));
+    }
     try {
         impl.index->flush();
     } catch (...) {
         impl.index->discard();
+        impl.indexStale = true;
+        undoQuietly([&] {
+            for (const auto& [offset, bytes] : before)
+                file.writeAt(offset, bytes);
+            file.truncate(size);
+            file.sync();
+        });
         throw;
     }
+}
+
+/// Reads the index anew after a write whose index flush failed.
+void reopenStaleIndex(const Table& table)
+{
+    auto& impl = table.impl();
+    if (!impl.indexStale)
+        return;
+    impl.indexStale = false;
+    undoQuietly([&] {
+        impl.index = openIndexFile(impl.indexPath, impl.mode);
+        bindTagsOf(table);
+    });
 }
 
 std::string recordBytes(const Table::Impl& impl, std::uint32_t recno)
@@ -239,6 +283,16 @@ void Table::Impl::applyDeferred()
 
 std::uint32_t Table::append(RecordBuffer& record)
 {
+    try {
+        return appendUnderLocks(record);
+    } catch (...) {
+        reopenStaleIndex(*this);
+        throw;
+    }
+}
+
+std::uint32_t Table::appendUnderLocks(RecordBuffer& record)
+{
     auto& impl = *impl_;
     refuseReadOnly(impl);
     refuseUnmaintainedTags(impl, nullptr, record);
@@ -248,6 +302,7 @@ std::uint32_t Table::append(RecordBuffer& record)
         impl.reloadHeader();
     }
     auto savedCount = impl.header.recordCount;
+    bool countWritten = false;
     std::vector<std::int32_t> savedNext;
     for (const auto& field : impl.header.layout.fields)
         savedNext.push_back(field.autoIncrementNext);
@@ -264,6 +319,7 @@ std::uint32_t Table::append(RecordBuffer& record)
         impl.header.recordCount = recno;
         storeRecord(impl, recno, record.bytes_);
         storeHeaderCounts(impl);
+        countWritten = true;
         applyTagChanges(impl, changes, recno);
         flushIndex(impl);
         record.pendingMemos_.clear();
@@ -273,6 +329,8 @@ std::uint32_t Table::append(RecordBuffer& record)
         for (std::size_t i = 0; i < savedNext.size(); ++i)
             impl.header.layout.fields[i].autoIncrementNext = savedNext[i];
         record.recno_ = 0;
+        if (countWritten)
+            undoQuietly([&] { storeHeaderCounts(impl); });
         throw;
     }
 }
@@ -297,6 +355,17 @@ void Table::setDeleted(std::uint32_t recno, bool deleted)
 void Table::rewrite(std::uint32_t recno, RecordBuffer& record,
                     const std::function<void(std::string&, const RecordView&)>& change)
 {
+    try {
+        rewriteUnderLocks(recno, record, change);
+    } catch (...) {
+        reopenStaleIndex(*this);
+        throw;
+    }
+}
+
+void Table::rewriteUnderLocks(std::uint32_t recno, RecordBuffer& record,
+                              const std::function<void(std::string&, const RecordView&)>& change)
+{
     auto& impl = *impl_;
     refuseReadOnly(impl);
     if (recno == 0 || recno > impl.header.recordCount)
@@ -318,8 +387,13 @@ void Table::rewrite(std::uint32_t recno, RecordBuffer& record,
     checkCandidates(impl, changes, recno);
     writeMemos(impl, next, next.bytes_, locks);
     storeRecord(impl, recno, next.bytes_);
-    applyTagChanges(impl, changes, recno);
-    flushIndex(impl);
+    try {
+        applyTagChanges(impl, changes, recno);
+        flushIndex(impl);
+    } catch (...) {
+        undoQuietly([&] { storeRecord(impl, recno, old); });
+        throw;
+    }
     record.bytes_ = std::move(next.bytes_);
     record.recno_ = recno;
     record.pendingMemos_.clear();

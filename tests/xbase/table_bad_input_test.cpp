@@ -3,6 +3,7 @@
 #include "xbase/scratch_folder.h"
 
 #include "base/error.h"
+#include "platform/fault_injector.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -158,4 +159,50 @@ TEST(TableBadInput, WidthsAreKeptNumbersAndCodesRefusedLabelsCut)
     EXPECT_EQ(row.view().text(2), "Électric");
     EXPECT_EQ(row.view().number(1), 12.35_eur);
     EXPECT_EQ(row.view().raw(1), " 12.35");
+}
+
+TEST(TableBadInput, AFullDiskAtAnyStepOfAWriteLeavesTheTableAndItsIndexAgreeing)
+{
+    for (bool append : {true, false}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE((append ? "append, failure at operation " : "update, failure at operation ") +
+                         std::to_string(n));
+            ScratchFolder folder;
+            auto path = folder / "lot.dbf";
+            {
+                auto table = Table::create(path, {FieldInfo::numeric("CODE", 3), FieldInfo::memo("NOTES")},
+                                           {{.name = "CODE", .expression = "code"}});
+                for (int code = 1; code <= 3; ++code) {
+                    auto row = table.blank();
+                    row.setInteger(0, code);
+                    table.append(row);
+                }
+            }
+            bool fired = false;
+            {
+                auto table = Table::open(path, OpenMode::Shared);
+                auto row = append ? table.blank() : table.read(2);
+                row.setInteger(0, 9);
+                row.setMemo(1, "neuf");
+                platform::ScopedFault fault(n);
+                auto message = errorOf([&] { append ? (void)table.append(row) : table.update(2, row); });
+                fired = platform::FaultInjector::fired();
+                if (fired) {
+                    EXPECT_THAT(message, HasSubstr("lot."));
+                }
+            }
+            auto table = Table::open(path, OpenMode::ReadOnly);
+            auto nine = table.seek("code", Value(9));
+            bool changed = append ? table.recordCount() == 4 : table.read(2).view().integer(0) == 9;
+            EXPECT_EQ(nine.size(), changed ? 1u : 0u);
+            EXPECT_EQ(table.seek("code", Value(2)).size(), append || !changed ? 1u : 0u);
+            if (changed && !nine.empty()) {
+                EXPECT_EQ(table.read(nine.front()).view().memo(1), "neuf");
+            }
+            if (!fired) {
+                EXPECT_TRUE(changed);
+                break;
+            }
+        }
+    }
 }
