@@ -117,3 +117,28 @@ TEST(Table, AnOutsideReaderReadsWhatWeWrote)
             "\n"
             " |CODE_FIC=1|LIBEL=Loyer été|MTDEBT=800.5|DATE=2011-03-15|PAYE=True|NOTES=Réglé par chèque\n");
 }
+
+TEST(Table, AFilterBindsToTheTableOnceAndTestsEachRecord)
+{
+    ScratchFolder folder;
+    auto table =
+        Table::create(folder / "lot.dbf", {FieldInfo::numeric("PROPR", 3), FieldInfo::character("NOM", 10),
+                                           FieldInfo::date("ACHATD")});
+    for (int i = 0; i < 6; ++i) {
+        auto row = table.blank();
+        row.setInteger(0, i % 2 + 1);
+        row.setText(1, "lot " + std::to_string(i));
+        row.setDate(2, Date::fromYmd(2008 + i, 1, 1));
+        table.append(row);
+    }
+    table.setDeleted(3, true);
+    auto filter =
+        Expression::parse("lot.propr = 1 .AND. !DELETED() .AND. YEAR(achatd) >= 2010 .AND. nom = 'lot 4'");
+    filter.bind(&table, nullptr);
+    std::vector<std::uint32_t> kept;
+    RecordReader reader(table);
+    while (auto record = reader.next())
+        if (filter.test(*record))
+            kept.push_back(record->recno());
+    EXPECT_THAT(kept, ::testing::ElementsAre(5u));
+}
