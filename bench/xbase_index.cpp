@@ -34,17 +34,10 @@ const std::vector<std::uint8_t>& ledgerIndex()
             ids.push_back({integerKey(static_cast<std::int32_t>(recno)), recno});
             byOwner.push_back({ownerKey(recno % owners), recno});
         }
-        NewTag id;
-        id.name = "ID";
-        id.keyExpression = "id";
-        id.keyLength = integerKeyLength;
-        id.fill = KeyFill::Zero;
-        index.addTag(id, std::move(ids));
-        NewTag owner;
-        owner.name = "OWNER";
-        owner.keyExpression = "owner";
-        owner.keyLength = 6;
-        index.addTag(owner, std::move(byOwner));
+        index.addTag(
+            {.name = "ID", .keyExpression = "id", .keyLength = integerKeyLength, .fill = KeyFill::Zero},
+            std::move(ids));
+        index.addTag({.name = "OWNER", .keyExpression = "owner", .keyLength = 6}, std::move(byOwner));
         index.flush();
         return *stored;
     }();
