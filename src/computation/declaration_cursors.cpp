@@ -52,7 +52,7 @@ std::shared_ptr<Cursor> linesCursor(std::string name, const std::vector<FormLine
         auto values = lineValues(lines[i], perRate);
         if (shares)
             values.emplace_back((*shares)[i]);
-        cursor->append(std::move(values));
+        cursor->append(values);
     }
     return cursor;
 }
@@ -98,7 +98,7 @@ std::shared_ptr<Cursor> resultatadr(const DeclarationView& view)
         for (auto each : line.montant)
             values.emplace_back(each);
         values.emplace_back(line.total);
-        cursor->append(std::move(values));
+        cursor->append(values);
     }
     return cursor;
 }

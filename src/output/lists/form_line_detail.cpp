@@ -56,7 +56,7 @@ CursorPtr etatdetail(const ListSources& sources, const TreeNode& node, int meubl
                 continue;
             auto values = foncierValues(row);
             values.emplace_back(feed.rub);
-            cursor->append(std::move(values));
+            cursor->append(values);
         }
     }
     return cursor;

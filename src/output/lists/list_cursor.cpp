@@ -59,9 +59,10 @@ CursorPtr keepWhere(const Cursor& cursor, std::string_view condition, Scope* sco
         if (!test.test(cursor.row(i)))
             continue;
         std::vector<Value> values;
+        values.reserve(cursor.columnList().size());
         for (int c = 0; c < static_cast<int>(cursor.columnList().size()); ++c)
             values.push_back(cursor.value(i, c));
-        kept->append(std::move(values));
+        kept->append(values);
     }
     return kept;
 }

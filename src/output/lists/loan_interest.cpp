@@ -95,7 +95,7 @@ std::map<InterestKey, InterestRow> gather(const ListSources& sources, int meuble
     return rows;
 }
 
-CursorPtr interestCursor(std::vector<const InterestRow*> rows)
+CursorPtr interestCursor(const std::vector<const InterestRow*>& rows)
 {
     auto cursor = std::make_shared<Cursor>(
         "resultat",
@@ -118,6 +118,7 @@ CursorPtr drf2004int(const ListSources& sources, int meuble)
 {
     auto gathered = gather(sources, meuble);
     std::vector<const InterestRow*> rows;
+    rows.reserve(gathered.size());
     for (const auto& [key, row] : gathered)
         rows.push_back(&row);
     return interestCursor(rows);

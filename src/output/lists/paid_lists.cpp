@@ -157,7 +157,8 @@ CursorPtr paymentCursor(const ListSources& sources, const std::vector<const tabl
     auto ptitre = joinedNonEmpty(
         {title == sources.civilite.end() ? std::string_view() : title->nom, owner.nom, owner.pnom});
     auto cursor = std::make_shared<Cursor>("resultat", paymentColumns(model));
-    for (const auto& [key, amounts] : rows) {
+    for (const auto& [foundKey, amounts] : rows) {
+        const auto* key = foundKey;
         auto lot = std::ranges::find_if(
             sources.lots, [&](const tables::Lot& l) { return l.imm == key->imm && l.code == key->lot; });
         if (lot == sources.lots.end())
@@ -181,7 +182,7 @@ CursorPtr paymentCursor(const ListSources& sources, const std::vector<const tabl
             values.emplace_back(text);
         values.emplace_back(lot->codp);
         values.emplace_back(lot->ville);
-        cursor->append(std::move(values));
+        cursor->append(values);
     }
     return cursor;
 }
@@ -262,7 +263,7 @@ Selection byTenant(const TreeNode& node, int typnature)
 }
 
 PaidList nodeList(const ListSources& sources, const TreeNode& node, int meuble, std::string_view model,
-                  int deepest, Selection selection)
+                  int deepest, const Selection& selection)
 {
     if (!handlesLevel(node, deepest))
         return {};

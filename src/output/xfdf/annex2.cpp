@@ -64,6 +64,7 @@ std::vector<const tables::Associndiv*> associatesToPrint(const OwnerDeclaration&
         if (code == 0 || associate.code == code)
             byCode.try_emplace(associate.code, &associate);
     std::vector<const tables::Associndiv*> associates;
+    associates.reserve(byCode.size());
     for (const auto& [key, associate] : byCode)
         associates.push_back(associate);
     return associates;
