@@ -2,7 +2,9 @@
 /// Where the module and its host live, which host release it is, and the captions of the run.
 ///
 /// Start-up fills one `Installation` and passes it by reference to whatever needs a folder or a
-/// caption; nothing keeps a copy that could drift. Folders carry no trailing separator.
+/// caption; nothing keeps a copy that could drift. Folders carry no trailing separator. The
+/// captions start as the build's own and are then replaced by those of the host executable's
+/// version, or emptied when none was read.
 
 #include <filesystem>
 #include <optional>
@@ -38,10 +40,10 @@ struct Installation
 
     HostRelease versionvelm = HostRelease::V40; ///< host release
     std::string hvvelm = "V40;V50";             ///< host releases that this build accepts
-    std::string happlivelm;                     ///< host product caption
-    std::string happli;                         ///< product caption: happlivelm + " Module DRF"
-    std::string hcopyright;                     ///< maker caption
-    std::string hversion;                       ///< host version shown, e.g. "4.2"
+    std::string happlivelm = "Velmora";         ///< host product caption
+    std::string happli = "Velmora Module DRF";  ///< product caption: happlivelm + " Module DRF"
+    std::string hcopyright = "TALMERIC";        ///< maker caption
+    std::string hversion = "4.2";               ///< host version shown, e.g. "4.2"
     std::string hdrf = "2011";                  ///< tax-year edition shown in captions
     std::string monetairetxt;                   ///< currency label, from the code list "MONET"
 
