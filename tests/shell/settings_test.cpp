@@ -232,3 +232,20 @@ TEST(Settings, TheChosenHostFolderReplacesTheStoredOneWhateverTheKeysCase)
     EXPECT_EQ(settingsText(file), "[VELM41]\nvPathInit=D:\\Gestion locative\\Velmora\\\n");
     EXPECT_EQ(loadSettings(file).vPathInit, "D:\\Gestion locative\\Velmora\\");
 }
+
+TEST(Settings, TheShippedFileIsWindows1252AndGivesTheInstallationsSettings)
+{
+    const std::string bytes = TempFolder::contents(DRF_SHIPPED_SETTINGS);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_NE(bytes.find("; Param\xE9trage du Module DRF\r\n"), std::string::npos);
+
+    Settings shipped = loadSettings(DRF_SHIPPED_SETTINGS);
+
+    EXPECT_EQ(shipped.masterPassword, 480625);
+    EXPECT_GE(shipped.position.width, 1280) << "eight address columns and their total";
+    Settings expected;
+    expected.position = shipped.position;
+    expected.masterPassword = 480625;
+    expected.pdf.pdfModeAuto = true;
+    EXPECT_EQ(shipped, expected) << "every other entry is shipped at its default";
+}
