@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "output/xfdf_check.h"
+#include "platform/fault_injector.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -106,6 +107,35 @@ TEST(XfdfSave, ReplacesThePreviousFileAndDiscardRemovesIt)
     discard(file);
     EXPECT_FALSE(std::filesystem::exists(file));
     discard(file);
+}
+
+TEST(XfdfSave, AFailureAtAnyStepLeavesThePreviousFileOrTheNewOneWhole)
+{
+    testing::ScratchFolder folder;
+    auto file = folder / "tmp.xfdf";
+    Document first(frameFrom(d2044, "D2044", 1, 5, 99));
+    first.field("r2111", "1000");
+    Document second(frameFrom(d2044, "D2044", 1, 5, 99));
+    second.field("r2111", "2000");
+    for (int n = 1;; ++n) {
+        save(file, first);
+        bool failed = false;
+        {
+            platform::ScopedFault fault(n);
+            try {
+                save(file, second);
+            } catch (const Error&) {
+                failed = true;
+            }
+            if (!platform::FaultInjector::fired())
+                break;
+        }
+        auto bytes = testing::readFile(file);
+        EXPECT_TRUE(bytes == first.bytes() || bytes == second.bytes()) << "failure " << n;
+        EXPECT_TRUE(failed || bytes == second.bytes()) << "failure " << n;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1)
+            << "failure " << n;
+    }
 }
 
 TEST(XfdfSave, AFolderThatCannotBeWrittenIsAnErrorAndLeavesNoFile)
