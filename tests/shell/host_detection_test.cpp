@@ -265,3 +265,20 @@ TEST(HostSearch, AHostNotFoundFallsBackOnTheDemonstrationDataAsRelease40)
     EXPECT_EQ(installation.vpathinit, host / "Velmora");
     EXPECT_EQ(installation.velmdata, host / "Velmora" / "Data");
 }
+
+TEST(ModuleFolder, FindsAFileNamedWithoutAFolderInTheModuleFolderFirstThenItsSubFolders)
+{
+    TempFolder module;
+    module.put("Graphics/valider16.bmp", "");
+    module.put("reports/RPTDRF.FRX", "");
+    module.put("Forms/rptdrf.frx", "");
+    module.put("Rptdrfadr.frx", "");
+    module.put("REPORTS/rptdrfadr.frx", "");
+    module.put("Autre/absent.frx", "");
+
+    EXPECT_EQ(findModuleFile(module.path(), "valider16.bmp"), module / "Graphics/valider16.bmp");
+    EXPECT_EQ(findModuleFile(module.path(), "rptdrf.frx"), module / "Forms/rptdrf.frx")
+        << "FORMS before REPORTS";
+    EXPECT_EQ(findModuleFile(module.path(), "rptdrfadr.frx"), module / "Rptdrfadr.frx");
+    EXPECT_EQ(findModuleFile(module.path(), "absent.frx"), std::nullopt);
+}
