@@ -8,9 +8,6 @@
 #include <tuple>
 #include <vector>
 
-// Rows are written with designated initializers that name only the fields a story needs.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 namespace drf {
 
 static void PrintTo(Decimal value, std::ostream* out)
