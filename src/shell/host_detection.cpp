@@ -250,6 +250,17 @@ std::optional<fs::path> storedHostFolder(std::string_view vPathInit)
     return folder;
 }
 
+std::string hostFolderPrompt(const Installation& installation)
+{
+    return "Indiquer le dossier où est installé " + installation.happlivelm + " " + installation.hversion +
+           ".";
+}
+
+std::string hostFolderTitle(const Installation& installation)
+{
+    return installation.hcopyright + " - " + installation.happli;
+}
+
 bool holdsVelm41(const fs::path& folder)
 {
     return findFile(folder, hostSearchExecutable).has_value();

@@ -39,7 +39,8 @@ enum class StartMode
 /// `hvvelm`: the host releases that this build accepts, "V40;V50" unless the build says otherwise.
 std::string_view builtHostReleases();
 
-/// `velmdrf`: the module folder of the running program `program`, its own folder or, when that is
+/// `velmdrf`: the module folder of the running program, whose absolute path is `program`: its own
+/// folder or, when that is
 /// a "FORMS" or "PROGS" folder (also "LIBS" for an automation start), the folder above it.
 std::filesystem::path moduleFolderOf(const std::filesystem::path& program, StartKind kind);
 
@@ -78,6 +79,10 @@ std::optional<std::string> refusedReleaseMessage(const tables::Installation& ins
 /// drive letter up to its last separator, so that a folder stored with its trailing backslash gives
 /// that folder and one stored without loses its last component.
 std::optional<std::filesystem::path> storedHostFolder(std::string_view vPathInit);
+/// The folder dialog's prompt: "Indiquer le dossier où est installé <happlivelm> <hversion>.".
+std::string hostFolderPrompt(const tables::Installation& installation);
+/// The folder dialog's title: "<hcopyright> - <happli>".
+std::string hostFolderTitle(const tables::Installation& installation);
 /// True when `folder` holds "velm41.exe".
 bool holdsVelm41(const std::filesystem::path& folder);
 /// The value stored under "VELM41" "vPathInit" for a chosen host folder: its text and a backslash.
