@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "platform/path.h"
 
 #include <charconv>
 #include <exception>
@@ -178,6 +179,11 @@ std::string positionText(const WindowPosition& position)
 }
 
 } // namespace
+
+std::filesystem::path settingsFile(const std::filesystem::path& moduleFolder)
+{
+    return platform::findNoCase(moduleFolder, settingsFileName).value_or(moduleFolder / settingsFileName);
+}
 
 Settings readSettings(const platform::IniFile& ini)
 {

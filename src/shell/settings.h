@@ -89,6 +89,9 @@ struct Settings
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 
+/// The settings file of the module folder, whatever the case of its name ("DRF.INI").
+std::filesystem::path settingsFile(const std::filesystem::path& moduleFolder);
+
 /// `readini` and the main window's start chain: every entry of `ini`, or its default.
 Settings readSettings(const platform::IniFile& ini);
 /// The settings of `file`; the defaults when it is missing or cannot be read.

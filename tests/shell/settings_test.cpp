@@ -35,7 +35,8 @@ std::string settingsText(const std::filesystem::path& file)
 TEST(Settings, WithoutAFileTheBuiltInValuesHoldAndExitWritesThreeSections)
 {
     TempFolder folder;
-    std::filesystem::path file = folder / "drf.ini";
+    std::filesystem::path file = settingsFile(folder.path());
+    ASSERT_EQ(file, folder / "drf.ini");
 
     Settings settings = loadSettings(file);
 
@@ -63,34 +64,34 @@ TEST(Settings, WithoutAFileTheBuiltInValuesHoldAndExitWritesThreeSections)
 TEST(Settings, ReadsEveryEntryAsItsType)
 {
     TempFolder folder;
-    auto file = putSettings(folder, "[window]\n"
-                                    "position=10, 20, 600, 1024\n"
-                                    "[FONCIER2003]\n"
-                                    "DateDebut=01/07/2010\n"
-                                    "DateFin=30/06/2011\n"
-                                    "[INITIALISATION]\n"
-                                    "ModeMenu=SYSTEM\n"
-                                    "MotDePasse=480625\n"
-                                    "[DOCUMENTATION]\n"
-                                    "Afficher=0\n"
-                                    "PageDroite=oui\n"
-                                    "PleinePage=1\n"
-                                    "PageInitiale=sommaire.htm\n"
-                                    "[COULEURS]\n"
-                                    "FichierStyle=bleu.ini\n"
-                                    "[CONVERSION]\n"
-                                    "DebutC=01/01/2009\n"
-                                    "FinC=31/12/2011\n"
-                                    "Honor= 1 \n"
-                                    "Honorttc=1\n"
-                                    "[FONCIER]\n"
-                                    "Annee=2010\n"
-                                    "Meuble=5\n"
-                                    "[VELM41]\n"
-                                    "vPathInit=C:\\Program Files\\Velmora 4\\\n"
-                                    "[PDF]\n"
-                                    "PDFModeAuto=1\n"
-                                    "PDFReader=\"C:\\Lecteurs PDF\\lecteur.exe\"\n");
+    putSettings(folder, "[window]\n"
+                        "position=10, 20, 600, 1024\n"
+                        "[FONCIER2003]\n"
+                        "DateDebut=01/07/2010\n"
+                        "DateFin=30/06/2011\n"
+                        "[INITIALISATION]\n"
+                        "ModeMenu=SYSTEM\n"
+                        "MotDePasse=480625\n"
+                        "[DOCUMENTATION]\n"
+                        "Afficher=0\n"
+                        "PageDroite=oui\n"
+                        "PleinePage=1\n"
+                        "PageInitiale=sommaire.htm\n"
+                        "[COULEURS]\n"
+                        "FichierStyle=bleu.ini\n"
+                        "[CONVERSION]\n"
+                        "DebutC=01/01/2009\n"
+                        "FinC=31/12/2011\n"
+                        "Honor= 1 \n"
+                        "Honorttc=1\n"
+                        "[FONCIER]\n"
+                        "Annee=2010\n"
+                        "Meuble=5\n"
+                        "[VELM41]\n"
+                        "vPathInit=C:\\Program Files\\Velmora 4\\\n"
+                        "[PDF]\n"
+                        "PDFModeAuto=1\n"
+                        "PDFReader=\"C:\\Lecteurs PDF\\lecteur.exe\"\n");
 
     Settings expected;
     expected.position = {10, 20, 600, 1024};
@@ -108,6 +109,9 @@ TEST(Settings, ReadsEveryEntryAsItsType)
     expected.vPathInit = "C:\\Program Files\\Velmora 4\\";
     expected.pdf = {true, "C:\\Lecteurs PDF\\lecteur.exe"};
     expected.masterPassword = 480625;
+    std::filesystem::rename(folder / "drf.ini", folder / "DRF.INI");
+    std::filesystem::path file = settingsFile(folder.path());
+    EXPECT_EQ(file, folder / "DRF.INI");
     EXPECT_EQ(loadSettings(file), expected);
     EXPECT_EQ(readPdfSettings(file), expected.pdf);
 }
