@@ -229,6 +229,7 @@ void appendInOneTransaction(benchmark::State& state)
 {
     auto path = benchFolder() / "append.dbf";
     std::vector<LineValues> lines;
+    lines.reserve(appendedRows);
     for (int n = 0; n < appendedRows; ++n)
         lines.push_back(lineValues(n));
     for (auto _ : state) {

@@ -272,8 +272,8 @@ std::string encodeHeader(const TableHeader& header)
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const auto& f = fields[i];
         std::size_t at = header.descriptorOffset(static_cast<int>(i));
-        std::fill_n(bytes.begin() + at, 11, '\0');
-        std::copy_n(f.name.begin(), std::min<std::size_t>(f.name.size(), 10), bytes.begin() + at);
+        bytes.replace(at, 11, 11, '\0');
+        bytes.replace(at, std::min<std::size_t>(f.name.size(), 10), f.name, 0, 10);
         bytes[at + 11] = static_cast<char>(f.type);
         writeU32(bytes, at + 12, static_cast<std::uint32_t>(f.offset));
         bytes[at + 16] = static_cast<char>(f.width);

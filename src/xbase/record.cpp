@@ -74,6 +74,15 @@ std::optional<std::int64_t> parsePlainInteger(std::string_view text)
     return negative ? -value : value;
 }
 
+/// Sets or clears bit `bit` of the null flags that start at `offset` in a record.
+void setFlagBit(std::string& record, int offset, int bit, bool on)
+{
+    auto& byte = record[static_cast<std::size_t>(offset) + static_cast<std::size_t>(bit / 8)];
+    auto mask = static_cast<unsigned>(1u << (bit % 8));
+    auto value = static_cast<unsigned>(static_cast<unsigned char>(byte));
+    byte = static_cast<char>(on ? value | mask : value & ~mask);
+}
+
 bool bitSet(std::string_view flags, int bit)
 {
     return static_cast<std::uint8_t>(flags[bit / 8]) >> (bit % 8) & 1;
@@ -386,7 +395,7 @@ void RecordBuffer::clearNull(int field)
     const auto& layout = layoutOf(*table_);
     int bit = layout.nullBit[field];
     if (bit >= 0)
-        bytes_[layout.fields[layout.nullFlags].offset + bit / 8] &= static_cast<char>(~(1 << (bit % 8)));
+        setFlagBit(bytes_, layout.fields[layout.nullFlags].offset, bit, false);
 }
 
 void RecordBuffer::setText(int field, std::string_view utf8, TooLong tooLong)
@@ -411,13 +420,10 @@ void RecordBuffer::setText(int field, std::string_view utf8, TooLong tooLong)
     std::fill_n(bytes_.begin() + f.offset, f.width, fill);
     std::copy(stored.begin(), stored.end(), bytes_.begin() + f.offset);
     if (bit >= 0) {
-        char& flags = bytes_[layout.fields[layout.nullFlags].offset + bit / 8];
-        if (stored.size() < static_cast<std::size_t>(f.width)) {
-            flags |= static_cast<char>(1 << (bit % 8));
+        bool partial = stored.size() < static_cast<std::size_t>(f.width);
+        setFlagBit(bytes_, layout.fields[layout.nullFlags].offset, bit, partial);
+        if (partial)
             bytes_[f.offset + f.width - 1] = static_cast<char>(stored.size());
-        } else {
-            flags &= static_cast<char>(~(1 << (bit % 8)));
-        }
     }
 }
 
@@ -531,7 +537,7 @@ void RecordBuffer::setNull(int field)
                    f.type == FieldType::Varchar || (isMemoType(f.type) && f.width == 10));
     std::fill_n(bytes_.begin() + f.offset, f.width, zeros ? '\0' : ' ');
     std::erase_if(pendingMemos_, [&](const auto& memo) { return memo.first == field; });
-    bytes_[layout.fields[layout.nullFlags].offset + bit / 8] |= static_cast<char>(1 << (bit % 8));
+    setFlagBit(bytes_, layout.fields[layout.nullFlags].offset, bit, true);
 }
 
 void RecordBuffer::setDeleted(bool deleted)

@@ -121,7 +121,7 @@ void copyMemos(const Table& table, std::string& bytes, MemoFile& memo)
         } else {
             auto digits = std::to_string(moved);
             std::fill_n(bytes.begin() + f.offset, f.width, ' ');
-            std::copy(digits.begin(), digits.end(), bytes.begin() + f.offset + (f.width - digits.size()));
+            bytes.replace(f.offset + f.width - digits.size(), digits.size(), digits);
         }
     }
 }
@@ -240,7 +240,7 @@ std::vector<FieldInfo> userFields(const Layout& layout)
     return fields;
 }
 
-FieldInfo described(const FieldInfo& field, std::string fallbackName)
+FieldInfo described(const FieldInfo& field, const std::string& fallbackName)
 {
     FieldInfo f = field;
     f.name = toUpper(f.name.empty() ? fallbackName : f.name);

@@ -112,7 +112,7 @@ void storeMemoPointer(std::string& bytes, const FieldInfo& field, std::uint32_t 
     }
     auto digits = block == 0 ? std::string() : std::to_string(block);
     std::fill_n(bytes.begin() + field.offset, field.width, ' ');
-    std::copy(digits.begin(), digits.end(), bytes.begin() + field.offset + (field.width - digits.size()));
+    bytes.replace(field.offset + field.width - digits.size(), digits.size(), digits);
 }
 
 /// Writes the buffer's new memos and stores their block numbers in its bytes.

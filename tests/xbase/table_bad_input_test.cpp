@@ -79,9 +79,9 @@ TEST(TableBadInput, ADamagedFileIsAFrenchErrorNamingItAndNeverAShorterTable)
         const char* message;
     };
     const Case cases[] = {
-        {"empty", [](std::string) { return std::string(); }, "Table vide"},
-        {"cut inside the header", [](std::string b) { return b.substr(0, 20); }, "en-tête tronqué"},
-        {"cut inside the records", [](std::string b) { return b.substr(0, b.size() - 20); },
+        {"empty", [](const std::string&) { return std::string(); }, "Table vide"},
+        {"cut inside the header", [](const std::string& b) { return b.substr(0, 20); }, "en-tête tronqué"},
+        {"cut inside the records", [](const std::string& b) { return b.substr(0, b.size() - 20); },
          "plus court que ne l'indique son en-tête"},
         {"not a table", [](std::string b) { return b.replace(0, 1, "\x7F"); }, "format de table inconnu"},
         {"record length garbled", [](std::string b) { return b.replace(10, 1, "\x05"); },
@@ -130,7 +130,7 @@ TEST(TableBadInput, MissingFilesAndGarbledValuesNameTheFileAndField)
         {"overflowed number", header + record, "******", "débordement (champ MONTANT)"},
         {"garbled number", header + record, "12x.00", "illisible (champ MONTANT)"},
         {"impossible date", header + record + 6, "20110231", "Date illisible (champ DATE)"},
-        {"memo beyond the file", header + record + 14, "\x70\x00\x00\x00", "(champ NOTES)"},
+        {"memo beyond the file", header + record + 14, std::string("\x70\0\0\0", 4), "(champ NOTES)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

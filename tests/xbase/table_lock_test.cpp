@@ -25,7 +25,7 @@ namespace {
 class OtherProgram
 {
 public:
-    OtherProgram(const std::filesystem::path& file, std::vector<platform::LockRange> ranges)
+    OtherProgram(const std::filesystem::path& file, const std::vector<platform::LockRange>& ranges)
     {
         int ready[2];
         int release[2];
@@ -35,6 +35,7 @@ public:
         if (child_ == 0) {
             auto opened = platform::File::open(file, platform::OpenMode::ReadWrite);
             std::vector<platform::RangeLock> locks;
+            locks.reserve(ranges.size());
             for (auto range : ranges)
                 locks.push_back(platform::RangeLock::lock(opened, range));
             char byte = 1;

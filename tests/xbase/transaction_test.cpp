@@ -152,7 +152,7 @@ TEST(Transaction, AJournalLeftByAWriterThatDiedIsPlayedBackByTheNextOpener)
     ScratchFolder folder;
     auto paths = makeTables(folder, 200);
     auto before = snapshot(paths);
-    auto limit = std::filesystem::file_size(paths.ledger) + 10 * 20;
+    auto limit = std::filesystem::file_size(paths.ledger) + std::uintmax_t{10} * 20;
     auto child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
