@@ -294,7 +294,8 @@ public:
     /// The index tags of the structural index; empty without one.
     std::vector<TagInfo> tags() const;
     /// Record numbers of the entries of `tag` whose key is `key` (a text finds every key that starts
-    /// with it), in index order. The tag's FOR expression decides which records have entries.
+    /// with it), in ascending key order even for a descending tag. The tag's FOR expression decides
+    /// which records have entries.
     std::vector<std::uint32_t> seek(std::string_view tag, const Value& key) const;
 
     /// Removes deleted records: a new file beside, memo and index rebuilt, renamed over. Exclusive.
@@ -333,7 +334,7 @@ private:
 /// each table (old bytes of every region about to change, and the old file sizes), syncs it,
 /// applies the changes, syncs the files, then removes the journal. A table opened with a leftover
 /// journal is rolled back first (its writer died). Dropping a transaction without commit discards
-/// its changes. Host tables are not changed this way.
+/// its changes. Host tables are not changed this way. The tables must outlive the transaction.
 class Transaction
 {
 public:
