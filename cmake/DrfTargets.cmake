@@ -15,15 +15,22 @@ function(drf_library name)
     target_link_libraries(drf_${name} PUBLIC ${ARG_DEPENDS} PRIVATE drf_warnings)
 endfunction()
 
-# drf_test(NAME [DEPENDS ...])
-#   A GoogleTest executable built from the folder's *_test.cpp files and the shared test support;
-#   ctest runs its cases one by one.
+# drf_test(NAME [WIDGETS] [DEPENDS ...])
+#   A GoogleTest executable built from the folder's *_test.cpp files; ctest runs its cases one by
+#   one. WIDGETS gives it an entry point that holds a Qt application drawing offscreen.
 function(drf_test name)
-    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "WIDGETS" "" "DEPENDS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-    add_executable(${name} ${sources})
+    if(ARG_WIDGETS)
+        find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+        add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/qt_test_main.cpp)
+        target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test GTest::gmock)
+    else()
+        add_executable(${name} ${sources})
+        target_link_libraries(${name} PRIVATE GTest::gmock_main)
+    endif()
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gmock_main drf_warnings)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} drf_warnings)
     include(GoogleTest)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
 endfunction()

@@ -1,6 +1,5 @@
 #pragma once
-/// The one application object of the widget tests, created on first use and drawing offscreen,
-/// so that the tests need no display.
+/// The application object of the widget tests, which the tests' entry point holds.
 
 #include <QApplication>
 
@@ -8,13 +7,7 @@ namespace drf::shell::testing {
 
 inline QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "drf_shell_tests";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    return *qobject_cast<QApplication*>(QCoreApplication::instance());
 }
 
 } // namespace drf::shell::testing
