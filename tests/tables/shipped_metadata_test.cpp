@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -117,24 +118,31 @@ std::string readText(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-/// The tree tab bars whose node cargo and level code the tree builder gives by their name.
-const std::map<std::string, std::string, std::less<>> builtInBarCargo = {
-    {"Immeubles", "Immeubles"},
-    {"Lots", "Lots"},
-    {"Locataires", "Clients"},
-    {"Fournisseurs", "Fournisseurs"},
-    {"Banques", "Banques"},
-    {"P.C", "P.C"},
-    {"Associés", "Associés"},
-    {"Compte Locatif", "Compte Locatif"},
-    {"Compte Fournis", "Compte Fournis"},
-    {"Compte Banque", "Compte Banque"},
-    {"Grand Livre", "Grand Livre"},
-    {"Balance", "Balance"},
-};
+/// The node cargo (the list tab bar) that the tree builder gives the trees of a tree tab bar it
+/// knows by name; nothing for another bar, which gives it itself.
+std::optional<std::string> builtInCargo(std::string_view bar, std::string_view tree)
+{
+    static const std::set<std::string, std::less<>> ownName = {
+        "Immeubles",     "Lots",           "Fournisseurs",   "Banques",        "P.C",
+        "Associés",      "Saisie",         "Journal",        "Exercices",      "Compteurs",
+        "Fiscalité",     "Garantie",       "Encaissements",  "Quittances",     "Solde Comptes",
+        "Révisions",     "Régularisation", "Alertes",        "Compte Locatif", "Histo DOC1",
+        "Factures CHG",  "Rglmnts CHG",    "Compte Fournis", "Histo DOC2",     "Remise Banque",
+        "Compte Banque", "Prêts",          "Prêts1",         "Banque40",       "Histo DOC3",
+        "Grand Livre",   "Balance",
+    };
+    if (ownName.contains(bar))
+        return std::string(bar);
+    if (bar == "Locataires")
+        return "Clients";
+    if (bar == "Loyers")
+        return "Appel Loyers";
+    if (bar == "Répart CHG")
+        return tree == "Prop-Fournisseurs" ? "Détail CHG" : "Répart CHG";
+    return std::nullopt;
+}
 
-/// The trees that the tree builder fills, and the fixed trees with the list tab bars that their
-/// nodes (or, for "Vide", the tree itself) show.
+/// The trees that the tree builder fills from the host's tables.
 const std::set<std::string, std::less<>> hostTrees = {
     "Propriétaires",
     "Prop-Immeubles",
@@ -148,10 +156,17 @@ const std::set<std::string, std::less<>> hostTrees = {
     "Prop-Journaux",
     "Prop-Associés",
 };
+
+/// The fixed trees, with the list tab bars that their nodes (for "Vide", the tree itself) show.
 const std::map<std::string, std::vector<std::string>, std::less<>> fixedTreeBars = {
     {"Vide", {"Propriétaires"}},
     {"Annexes", {"Codes Charges", "Codes Groupes", "Codes Revenus", "Taux Fiscaux"}},
 };
+
+/// The tree level codes that the tree builder fills.
+const std::set<std::string, std::less<>> levelCodes = {"100", "101", "102", "120", "123", "124",
+                                                       "125", "126", "140", "141", "150", "160",
+                                                       "170", "180", "190", "191", "192"};
 
 /// The toolbar classes that a list definition may name.
 const std::set<std::string, std::less<>> toolbarClasses = {
@@ -262,18 +277,15 @@ TEST(ShippedMetadata, TreeTabBarsNameKnownTreesAndNodesThatLeadToListTabBars)
                 continue;
             }
             EXPECT_TRUE(hostTrees.contains(tree)) << tree;
-            if (auto builtIn = builtInBarCargo.find(bar.bname); builtIn != builtInBarCargo.end()) {
+            if (auto cargo = builtInCargo(bar.bname, tree)) {
                 EXPECT_TRUE(cargos.empty()) << "a known bar takes its nodes' list tab bar from its name";
-                EXPECT_NE(record("LVB", builtIn->second), nullptr) << builtIn->second;
+                EXPECT_NE(record("LVB", *cargo), nullptr) << *cargo;
                 continue;
             }
             ASSERT_EQ(cargos.size(), trees.size()) << "one list tab bar per tab";
             ASSERT_EQ(levels.size(), trees.size()) << "one tree level code per tab";
             EXPECT_NE(record("LVB", cargos[tab]), nullptr) << cargos[tab];
-            EXPECT_TRUE(std::set<std::string>({"100", "120", "123", "124", "125", "126", "140", "150", "160",
-                                               "170", "180", "190", "191", "192"})
-                            .contains(levels[tab]))
-                << levels[tab];
+            EXPECT_TRUE(levelCodes.contains(levels[tab])) << levels[tab];
         }
     }
 }
@@ -335,15 +347,19 @@ TEST(ShippedMetadata, ListsReadTablesFieldsAndTagsThatExist)
     }
 }
 
-TEST(ShippedMetadata, DeclarationByAddressShowsTheEightAddressColumnsAfterTheLineAndItsCaption)
+TEST(ShippedMetadata, ListsThatTheProgramKnowsByNameExist)
 {
+    // The list builder selects the current owner, building or lot in these lists, draws former
+    // tenants in red and totals the share counts.
+    for (auto name : {"Propriétaires", "Immeubles", "Lots", "Clients", "Tantiemes"})
+        EXPECT_NE(record("LVL", name), nullptr) << name;
+
     // A click on the header of columns 3 to 10 of this list chooses the addresses of column 1 to 8.
-    const auto* list = record("LVL", "Déclaration2");
-    ASSERT_NE(list, nullptr);
-    EXPECT_THAT(itemsOf(list->fieldsname),
+    const auto* byAddress = record("LVL", "Déclaration2");
+    ASSERT_NE(byAddress, nullptr);
+    EXPECT_THAT(itemsOf(byAddress->fieldsname),
                 ElementsAre("rub", "texte", "montant1", "montant2", "montant3", "montant4", "montant5",
                             "montant6", "montant7", "montant8", "total"));
-    EXPECT_NE(record("LVL", "Lots"), nullptr);
 }
 
 TEST(ShippedMetadata, FilterMenusApplyFiltersThatParse)
