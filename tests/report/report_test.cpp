@@ -1,0 +1,190 @@
+#include "report_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+namespace drf::report::testing {
+namespace {
+
+using namespace drf::literals;
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+/// Rents of an owner's buildings, in building order, as a list producer leaves them.
+std::shared_ptr<Cursor> rents()
+{
+    auto cursor = std::make_shared<Cursor>(
+        "ZSQL", std::vector<Column>{{.name = "immeuble", .type = ColumnType::Text},
+                                    {.name = "libelle", .type = ColumnType::Text},
+                                    {.name = "datereg", .type = ColumnType::Date},
+                                    {.name = "montant", .type = ColumnType::Number, .decimals = 2}});
+    cursor->append({"Les Tilleuls", "Loyer janvier", Date::fromYmd(2011, 1, 5), 1234.50_eur});
+    cursor->append({"Les Tilleuls", "Loyer février", Date::fromYmd(2011, 2, 5), 1234.50_eur});
+    cursor->append({"Le Moulin", "Loyer janvier", Date::fromYmd(2011, 1, 10), 650.00_eur});
+    return cursor;
+}
+
+const std::string rentLayout = R"(# Rents by building
+cursor: ZSQL
+orientation: portrait
+heading: "REVENUS FONCIERS " + zannee
+heading: zlibfiltre1
+footer: zcopyright
+group: immeuble | "Immeuble : " + immeuble
+column: Libellé | libelle | 50
+column: Date | datereg | 20
+column: Montant | montant | 25 | total
+)";
+
+class RentReport : public ReportTest
+{
+protected:
+    RentReport()
+    {
+        writeLayout("RPTLOYERS", rentLayout);
+        variables.set("zannee", "2011");
+        variables.set("zlibfiltre1", "SCI Dupont");
+        variables.set("zcopyright", "Velmora - Module DRF - 2011");
+    }
+};
+
+TEST_F(RentReport, PrintsHeadingsRowsAndTotalsInTheCursorsOrder)
+{
+    auto pdf = toPdf("RPTLOYERS", *rents());
+    auto printed = text(pdf);
+
+    EXPECT_EQ(pages, 1);
+    EXPECT_THAT(printed, AllOf(HasSubstr("REVENUS FONCIERS 2011"), HasSubstr("SCI Dupont"),
+                               HasSubstr("Velmora - Module DRF - 2011"), HasSubstr("Page 1 / 1")));
+    // Rows, the amounts in French, each group closed by its subtotal, then the grand total.
+    std::vector<std::string> inOrder = {"Immeuble : Les Tilleuls",
+                                        "Loyer janvier",
+                                        "05/01/2011",
+                                        "1 234,50",
+                                        "Loyer février",
+                                        "Sous-total Immeuble : Les Tilleuls",
+                                        "2 469,00",
+                                        "Immeuble : Le Moulin",
+                                        "650,00",
+                                        "Sous-total Immeuble : Le Moulin",
+                                        "Total",
+                                        "3 119,00"};
+    std::size_t at = 0;
+    for (const auto& expected : inOrder) {
+        auto found = printed.find(expected, at);
+        ASSERT_NE(found, std::string::npos) << "« " << expected << " » after offset " << at << " in\n"
+                                            << printed;
+        at = found + expected.size();
+    }
+}
+
+TEST_F(RentReport, ALongReportRepeatsItsHeadingsOnEveryPageAndCutsNoRow)
+{
+    auto cursor = rents();
+    for (int i = 1; i <= 150; ++i)
+        cursor->append({"Le Moulin", "Charge n° " + std::to_string(i), Date::fromYmd(2011, 3, 1), 10.00_eur});
+
+    auto texts = pageTexts(toPdf("RPTLOYERS", *cursor));
+
+    ASSERT_GE(pages, 3);
+    ASSERT_EQ(texts.size(), static_cast<std::size_t>(pages));
+    for (int page = 1; page <= pages; ++page) {
+        const auto& printed = texts[page - 1];
+        EXPECT_THAT(printed,
+                    AllOf(HasSubstr("REVENUS FONCIERS 2011"), HasSubstr("Libellé"), HasSubstr("Montant"),
+                          HasSubstr("Page " + std::to_string(page) + " / " + std::to_string(pages))));
+        if (page > 1) {
+            EXPECT_THAT(printed, HasSubstr("Immeuble : Le Moulin (suite)")) << "page " << page;
+        }
+    }
+    // Each row is whole on one page: its label, date and amount stand on the same page.
+    for (int i = 1; i <= 150; ++i) {
+        auto label = "Charge n° " + std::to_string(i) + " ";
+        auto pagesWithIt = std::count_if(texts.begin(), texts.end(), [&](const std::string& printed) {
+            auto line = printed.find(label);
+            return line != std::string::npos && printed.find("10,00", line) < printed.find('\n', line);
+        });
+        EXPECT_EQ(pagesWithIt, 1) << label;
+    }
+    EXPECT_THAT(texts.back(), HasSubstr("4 619,00"));
+}
+
+TEST_F(RentReport, NamesFromTheHostArePrintedAsTheyStand)
+{
+    auto cursor = rents();
+    cursor->append({"<b>Dupont & Fils</b>", "Loyer <i>mars</i> &amp; charges", Date(), 1.00_eur});
+
+    auto printed = text(toPdf("RPTLOYERS", *cursor));
+
+    EXPECT_THAT(printed,
+                AllOf(HasSubstr("Immeuble : <b>Dupont & Fils</b>"), HasSubstr("Loyer <i>mars</i> &amp;")));
+}
+
+TEST_F(RentReport, AReportWithoutRowsSaysSoAndTotalsNothing)
+{
+    auto cursor = rents();
+    cursor->setFilter(Expression::parse("montant > 100000"), nullptr);
+
+    auto printed = text(toPdf("RPTLOYERS", *cursor));
+
+    EXPECT_EQ(pages, 1);
+    EXPECT_THAT(printed, AllOf(HasSubstr("REVENUS FONCIERS 2011"), HasSubstr("Aucune ligne à imprimer."),
+                               HasSubstr("0,00"), Not(HasSubstr("Loyer"))));
+}
+
+TEST_F(ReportTest, ANarrowColumnWrapsItsTextAndShrinksItsNumbersRatherThanClipThem)
+{
+    writeLayout("ETROIT", "cursor: zsql\n"
+                          "orientation: landscape\n"
+                          "column: Désignation | libelle | 4\n"
+                          "column: Montant | montant | 2 | total\n"
+                          "column: Observations | immeuble | 40\n");
+    Cursor cursor("ZSQL", {{.name = "immeuble", .type = ColumnType::Text},
+                           {.name = "libelle", .type = ColumnType::Text},
+                           {.name = "montant", .type = ColumnType::Number}});
+    cursor.append({"", "Travaux d'amélioration de la toiture", 987654321.00_eur});
+
+    auto file = toPdf("ETROIT", cursor);
+    auto printed = commandOutput("pdftotext -raw '" + file.string() + "' -");
+
+    for (const char* word : {"Travaux", "d'amélioration", "toiture", "987 654 321,00"})
+        EXPECT_THAT(printed, HasSubstr(word));
+    EXPECT_THAT(commandOutput("pdfinfo '" + file.string() + "'"), HasSubstr("842 x 595 pts (A4)"));
+}
+
+TEST_F(ReportTest, AFaultyLayoutOrRunIsRefusedWithAMessageNamingTheLayout)
+{
+    auto cursor = rents();
+    writeLayout("INCONNU", "cursor: ZSQL\ncolumn: Nom | nomproprio | 10\n");
+    writeLayout("TEXTE", "cursor: ZSQL\ncolumn: Nom | libelle | 10 | total\n");
+    writeLayout("AUTRE", "cursor: ZLISTE\ncolumn: Nom | libelle | 10\n");
+    writeLayout("VARIABLE", "cursor: ZSQL\nheading: zlibetat\ncolumn: Nom | libelle | 10\n");
+    struct Case
+    {
+        std::string layout;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"ABSENT", "Mise en page « ABSENT » introuvable"},
+        {"INCONNU", "Mise en page « INCONNU.layout », ligne 2"},
+        {"TEXTE", "Mise en page « TEXTE.layout », ligne 2 (enregistrement 1 de ZSQL) : la colonne « Nom » "
+                  "totalise une valeur de type texte"},
+        {"AUTRE", "Mise en page « AUTRE.layout » : elle imprime le curseur ZLISTE, pas ZSQL"},
+        {"VARIABLE", "Mise en page « VARIABLE.layout », ligne 2"},
+    };
+    for (const auto& [layout, message] : cases) {
+        auto file = folder.path() / (layout + ".pdf");
+        try {
+            runReport(folder.path(), layout, *cursor, variables, Pdf{file});
+            ADD_FAILURE() << layout << " ran";
+        } catch (const Error& error) {
+            EXPECT_THAT(error.what(), HasSubstr(message)) << layout;
+        }
+        EXPECT_FALSE(std::filesystem::exists(file)) << layout;
+    }
+}
+
+} // namespace
+} // namespace drf::report::testing
