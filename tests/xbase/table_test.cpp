@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+
 using namespace drf;
 using namespace drf::literals;
 using namespace drf::xbase;
@@ -141,4 +144,40 @@ TEST(Table, AFilterBindsToTheTableOnceAndTestsEachRecord)
         if (filter.test(*record))
             kept.push_back(record->recno());
     EXPECT_THAT(kept, ::testing::ElementsAre(5u));
+}
+
+TEST(Table, AnOlderTableIsReadAndAppendedToAsItStands)
+{
+    // Version 0x03: no backlink, 0x0A ending the descriptors, a stray byte after the end mark.
+    ScratchFolder folder;
+    auto path = folder / "ROOMS.DBF";
+    std::string header(32, '\0');
+    header[0] = 0x03;
+    header[4] = 2;
+    header[8] = 32 + 2 * 32 + 1;
+    header[10] = 1 + 10 + 3;
+    auto descriptor = [](const char* name, char type, int width) {
+        std::string d(32, '\0');
+        d.replace(0, std::strlen(name), name);
+        d[11] = type;
+        d[16] = static_cast<char>(width);
+        return d;
+    };
+    std::string bytes = header + descriptor("ROOMNAME", 'C', 10) + descriptor("SEATS", 'N', 3) + "\x0A" +
+                        " Bay 1      12" + "*Bay 2     140" + "\x1A" + std::string(1, '\0');
+    std::ofstream(path, std::ios::binary) << bytes;
+
+    {
+        auto table = Table::open(folder / "rooms.dbf", OpenMode::Shared);
+        EXPECT_EQ(table.version(), 0x03);
+        ASSERT_EQ(table.recordCount(), 2u);
+        EXPECT_EQ(table.read(1).view().text(0), "Bay 1");
+        EXPECT_EQ(table.read(2).view().integer(1), 140);
+        auto row = table.blank();
+        row.setText(0, "Bay 3");
+        row.setInteger(1, 7);
+        EXPECT_EQ(table.append(row), 3u);
+    }
+    EXPECT_EQ(xbase::testing::dbfread(path), "*|ROOMNAME=Bay 2|SEATS=140\n |ROOMNAME=Bay 1|SEATS=12\n"
+                                             " |ROOMNAME=Bay 3|SEATS=7\n");
 }
