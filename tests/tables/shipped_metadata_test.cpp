@@ -145,8 +145,12 @@ std::optional<std::string> builtInCargo(std::string_view bar, std::string_view t
 /// The trees that the tree builder fills from the host's tables.
 const std::set<std::string, std::less<>> hostTrees = {
     "Propriétaires",
+    "Propriétaires-SCI",
+    "Propriétaires-Autres",
     "Prop-Immeubles",
     "PIL",
+    "PIL-SCI",
+    "PIL-Autres",
     "Prop-Immeubles-Locataires",
     "Propr-Locataires",
     "Tous-Locataires",
@@ -155,6 +159,8 @@ const std::set<std::string, std::less<>> hostTrees = {
     "Prop-P.C",
     "Prop-Journaux",
     "Prop-Associés",
+    "Prop-Associés-SCI",
+    "Prop-Associés-Autres",
 };
 
 /// The fixed trees, with the list tab bars that their nodes (for "Vide", the tree itself) show.
