@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "computation/declaration_views.h"
 #include "computation/host_books.h"
 #include "expression/value.h"
 #include "tables/layouts.h"
@@ -223,6 +224,16 @@ OwnerResult calculdrf(const tables::Installation& installation, int propr,
     auto result = computeOwner(owner, books[propr], readSharedTables(installation), allocation, stored);
     replaceOwnerRows(installation, {propr}, stored, storedRowsOf(installation, propr));
     return result;
+}
+
+std::optional<OwnerResult> calculautodrf(const tables::Installation& installation, const TreeNode& node,
+                                         CalculationSettings settings, const OwnerConversion& convert)
+{
+    if (node.level < 1 || node.level > 3)
+        return std::nullopt;
+    settings.honor = true;
+    settings.honorttc = true;
+    return calculdrf(installation, node.owner, settings, convert);
 }
 
 std::vector<OwnerResult> calculdrftspropr(const tables::Installation& installation,

@@ -17,10 +17,13 @@
 #include "tables/module_rows.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace drf {
+
+struct TreeNode;
 
 /// Grouping code of the revenues that an owner not subject to VAT declares tax included.
 constexpr int vatFoldGroup = 310;
@@ -58,6 +61,12 @@ struct OwnerResult
 /// error, and nothing is changed.
 OwnerResult calculdrf(const tables::Installation& installation, int propr,
                       const CalculationSettings& settings, const OwnerConversion& convert = {});
+
+/// `calculautodrf`: computes the owner of the selected tree node (the node at level 1, its parent
+/// at level 2, its grandparent at level 3) with `settings`, the agent's fees always taken as paid
+/// and tax included. A node at any other level names no owner: nothing is computed.
+std::optional<OwnerResult> calculautodrf(const tables::Installation& installation, const TreeNode& node,
+                                         CalculationSettings settings, const OwnerConversion& convert = {});
 
 /// `Calculdrftspropr`: computes every owner of the host in code order, telling `feedback` of each
 /// one, and replaces their rows of `foncier` by batches of owners. A failure stops the run: the

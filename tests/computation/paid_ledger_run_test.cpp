@@ -1,6 +1,7 @@
 #include "computation/paid_ledger.h"
 
 #include "base/error.h"
+#include "computation/declaration_views.h"
 #include "computation/host_books.h"
 #include "platform/fault_injector.h"
 #include "samplehost/sample_host.h"
@@ -234,6 +235,28 @@ TEST_F(CalculationRun, AnOlderHostIsConvertedBeforeEachOwner)
     calculdrf(installation, 2, settings, convert);
     EXPECT_THAT(converted, ElementsAre(1, 2, 2));
     EXPECT_THAT(ownersOf(foncier()), ElementsAre(1, 2));
+}
+
+TEST_F(CalculationRun, TheSelectedNodeNamesTheOwnerAndTheFeesAreAlwaysTaken)
+{
+    twoOwners();
+    installation.versionvelm = tables::HostRelease::V35;
+    std::vector<std::tuple<int, bool, bool>> converted;
+    auto convert = [&](int propr, const CalculationSettings& used) {
+        converted.emplace_back(propr, used.honor, used.honorttc);
+    };
+
+    EXPECT_FALSE(calculautodrf(installation, TreeNode{}, settings, convert));
+    EXPECT_FALSE(calculautodrf(installation, TreeNode{4, 2, 1, 1}, settings, convert));
+    EXPECT_THAT(converted, IsEmpty());
+    EXPECT_THAT(foncier(), IsEmpty());
+
+    auto lotOfSecond = calculautodrf(installation, TreeNode::lotNode(2, 0, 1), settings, convert);
+    ASSERT_TRUE(lotOfSecond);
+    EXPECT_EQ(lotOfSecond->propr, 2);
+    EXPECT_EQ(calculautodrf(installation, TreeNode::childNode(1, 0), settings, convert)->propr, 1);
+    EXPECT_THAT(converted, ElementsAre(std::tuple{2, true, true}, std::tuple{1, true, true}));
+    EXPECT_THAT(ownersOf(foncier()), ElementsAre(2, 1));
 }
 
 } // namespace
