@@ -114,6 +114,7 @@ struct FittedLine
     const BodyLine* line = nullptr;
     std::vector<FittedText> cells;
     double height = 0;
+    double labelWidth = 0; ///< a total line's label spans the columns before the first total
 };
 
 /// Where the columns stand across the page.
@@ -139,6 +140,13 @@ Columns placeColumns(const ReportBody& body, double pageWidth)
     return columns;
 }
 
+/// The width before the first total column; 0 when the first column is itself a total.
+double labelWidth(const ReportBody& body, const Columns& columns)
+{
+    auto first = std::find(body.totals.begin(), body.totals.end(), true);
+    return first == body.totals.end() ? columns.total : columns.left[first - body.totals.begin()];
+}
+
 const QFont& fontOf(LineKind kind, const Metrics& metrics)
 {
     return kind == LineKind::Row || kind == LineKind::Empty ? metrics.body : metrics.bold;
@@ -156,10 +164,14 @@ FittedLine fitLine(const BodyLine& line, const ReportBody& body, const Columns& 
             fitWrapped(qt(line.cells.front()), font, columns.total - 2 * padding, metrics));
         height = textHeight(fitted.cells.back(), font, metrics);
     } else {
+        if (line.kind == LineKind::Subtotal || line.kind == LineKind::Total)
+            fitted.labelWidth = labelWidth(body, columns);
         for (std::size_t i = 0; i < line.cells.size(); ++i) {
-            double inner = columns.width[i] - 2 * padding;
+            double inner =
+                (i == 0 && fitted.labelWidth > 0 ? fitted.labelWidth : columns.width[i]) - 2 * padding;
             auto text = qt(line.cells[i]);
-            fitted.cells.push_back(body.alignments[i] == Alignment::Right
+            bool label = i == 0 && fitted.labelWidth > 0;
+            fitted.cells.push_back(body.alignments[i] == Alignment::Right && !label
                                        ? fitShrunk(text, font, inner, metrics)
                                        : fitWrapped(text, font, inner, metrics));
             height = std::max(height, textHeight(fitted.cells.back(), font, metrics));
@@ -331,11 +343,12 @@ private:
         rule(frame_.bodyTop, 0.3);
     }
 
-    void cell(const FittedText& fitted, const QFont& font, std::size_t column, double top)
+    /// A cell of its column, or of `width` when it is given.
+    void cell(const FittedText& fitted, const QFont& font, std::size_t column, double top, double width = 0)
     {
         double padding = metrics_.mm(cellPaddingMm);
         text(fitted, font, columns_.left[column] + padding, top + metrics_.mm(linePaddingMm),
-             columns_.width[column] - 2 * padding);
+             (width > 0 ? width : columns_.width[column]) - 2 * padding);
     }
 
     void body(const FittedLine& line, double top, int& row)
@@ -367,7 +380,7 @@ private:
             return;
         }
         for (std::size_t i = 0; i < line.cells.size(); ++i)
-            cell(line.cells[i], font, i, top);
+            cell(line.cells[i], font, i, top, i == 0 ? line.labelWidth : 0);
     }
 
     void footer(int number, int count)

@@ -97,17 +97,16 @@ public:
         sums_[column] += value.number();
     }
 
-    /// The line of these totals, its label in the first column that has no total.
+    /// The line of these totals; the label goes in the first cell, which the renderer spreads
+    /// over the columns before the first total.
     BodyLine line(LineKind kind, const std::string& label) const
     {
         BodyLine total{.kind = kind, .cells = std::vector<std::string>(sums_.size())};
-        bool labelled = false;
+        total.cells.front() = label;
         for (std::size_t i = 0; i < sums_.size(); ++i) {
             const auto& column = layout_.columns[i];
             if (column.total)
                 total.cells[i] = sums_[i].round(column.places).toLocalString(column.places);
-            else if (!labelled)
-                total.cells[i] = label, labelled = true;
         }
         return total;
     }
@@ -133,6 +132,7 @@ void setColumns(ReportBody& body, const Layout& layout)
         body.captions.push_back(column.caption);
         body.widths.push_back(column.width);
         body.alignments.push_back(column.total ? Alignment::Right : Alignment::Left);
+        body.totals.push_back(column.total);
     }
 }
 

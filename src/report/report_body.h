@@ -32,8 +32,10 @@ enum class Alignment
 struct BodyLine
 {
     LineKind kind = LineKind::Row;
-    std::vector<std::string> cells; ///< one per column; a caption line has one text
-    std::size_t group = 0;          ///< 1 + index in `groupCaptions` of the line's group; 0 for none
+    /// One per column; a caption line has one text; a total line has its label first, then
+    /// the totals in their columns.
+    std::vector<std::string> cells;
+    std::size_t group = 0; ///< 1 + index in `groupCaptions` of the line's group; 0 for none
 };
 
 struct ReportBody
@@ -43,6 +45,7 @@ struct ReportBody
     std::vector<std::string> captions; ///< column captions
     std::vector<int> widths;           ///< column shares
     std::vector<Alignment> alignments; ///< numbers right, the rest left
+    std::vector<bool> totals;          ///< the columns that are totalled
     std::vector<BodyLine> lines;
     std::vector<std::string> groupCaptions;
 };
