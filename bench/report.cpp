@@ -1,0 +1,69 @@
+/// Time to lay out and draw a report of 5,000 rows in groups, with wrapped texts and totals: the
+/// work that stands between the user's click and the preview, here drawn into a PDF file.
+
+#include "platform/temporary_folder.h"
+#include "report/report_variables.h"
+#include "report/run_report.h"
+#include "script/cursor.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+
+namespace {
+
+using namespace drf;
+
+const Cursor& ledger()
+{
+    static const std::shared_ptr<Cursor> cursor = [] {
+        auto rows = std::make_shared<Cursor>(
+            "ZSQL", std::vector<Column>{{.name = "immeuble", .type = ColumnType::Text},
+                                        {.name = "libelle", .type = ColumnType::Text},
+                                        {.name = "datereg", .type = ColumnType::Date},
+                                        {.name = "ht", .type = ColumnType::Number, .decimals = 2},
+                                        {.name = "tva", .type = ColumnType::Number, .decimals = 2}});
+        for (int i = 0; i < 5000; ++i) {
+            auto label = i % 9 == 0 ? "Travaux de ravalement de la façade sur rue et remise en peinture des "
+                                      "menuiseries, facture du 12 mars"
+                                    : "Loyer et provisions pour charges";
+            rows->append({"Immeuble " + std::to_string(i / 250), label,
+                          Date::fromYmd(2011, 1 + i % 12, 1 + i % 28), Decimal(1000 + i) / Decimal(3),
+                          Decimal(i % 97)});
+        }
+        return rows;
+    }();
+    return *cursor;
+}
+
+void reportOfFiveThousandRows(benchmark::State& state)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "drf_bench_report";
+    static char* argv[] = {name, nullptr};
+    static QApplication application(argc, argv);
+
+    platform::TemporaryFolder folder;
+    std::ofstream(folder.path() / "GRANDLIVRE.layout") << "cursor: ZSQL\n"
+                                                          "heading: \"GRAND LIVRE \" + zlibfiltre\n"
+                                                          "group: immeuble\n"
+                                                          "column: Libellé | libelle | 50\n"
+                                                          "column: Date | datereg | 15\n"
+                                                          "column: Montant HT | ht | 20 | total\n"
+                                                          "column: TVA | tva | 15 | total\n";
+    report::ReportVariables variables;
+    variables.set("zlibfiltre", "2011");
+    int pages = 0;
+    for (auto _ : state)
+        pages = report::runReport(folder.path(), "GRANDLIVRE", ledger(), variables,
+                                  report::Pdf{folder.path() / "grandlivre.pdf"});
+    state.counters["pages"] = pages;
+}
+BENCHMARK(reportOfFiveThousandRows)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
