@@ -10,6 +10,8 @@
 namespace drf {
 
 std::string fromCp1252(std::string_view bytes);
+/// Appends one character, encoded in UTF-8.
+void appendUtf8(std::string& out, char32_t character);
 std::string toCp1252(std::string_view utf8);
 
 /// Number of characters (code points) of a UTF-8 text.

@@ -1,6 +1,7 @@
 #include "platform/version_resource.h"
 
 #include "base/error.h"
+#include "base/text.h"
 #include "platform/file.h"
 #include "platform/path.h"
 #include "platform/safe_file.h"
@@ -244,25 +245,6 @@ void forEachChild(const Bytes& data, const Block& parent, const fs::path& path, 
 {
     for (std::size_t at = parent.children; at + 6 <= parent.end; at = align4(at + data.u16(at)))
         visit(blockAt(data, at, parent.end, path));
-}
-
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 /// The UTF-16 text of a string block's value, up to its terminating zero or the block's end.

@@ -12,6 +12,8 @@
 #endif
 #include <windows.h>
 
+#include "platform/windows/wide_text.h"
+
 #include <objbase.h>
 #include <oleauto.h>
 
@@ -21,29 +23,9 @@ namespace drf::platform {
 
 namespace {
 
-std::wstring wide(std::string_view utf8)
+std::string bstrText(BSTR text)
 {
-    if (utf8.empty())
-        return {};
-    int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), length);
-    return text;
-}
-
-std::string utf8(const wchar_t* text, std::size_t size)
-{
-    if (size == 0)
-        return {};
-    int length = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(size), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(size), bytes.data(), length, nullptr, nullptr);
-    return bytes;
-}
-
-std::string utf8(BSTR text)
-{
-    return text ? utf8(text, SysStringLen(text)) : std::string();
+    return text ? utf8(std::wstring_view(text, SysStringLen(text))) : std::string();
 }
 
 /// COM for the life of one object: each object initialises it on its thread and balances it.
@@ -192,13 +174,13 @@ AutomationValue fromVariant(const VARIANT& value)
     if (value.vt == VT_BOOL)
         return value.boolVal != VARIANT_FALSE;
     if (value.vt == VT_BSTR)
-        return utf8(value.bstrVal);
+        return bstrText(value.bstrVal);
     if (isInteger(value.vt) && convert(value, VT_I8, converted))
         return static_cast<std::int64_t>((*converted).llVal);
     if ((value.vt == VT_R4 || value.vt == VT_R8) && convert(value, VT_R8, converted))
         return (*converted).dblVal;
     if (convert(value, VT_BSTR, converted)) // dates, currency and decimals as the system writes them
-        return utf8((*converted).bstrVal);
+        return bstrText((*converted).bstrVal);
     return {};
 }
 
@@ -207,7 +189,7 @@ std::string exceptionText(EXCEPINFO& exception)
 {
     if (exception.pfnDeferredFillIn)
         exception.pfnDeferredFillIn(&exception);
-    std::string text = utf8(exception.bstrDescription);
+    std::string text = bstrText(exception.bstrDescription);
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);
     SysFreeString(exception.bstrHelpFile);

@@ -13,6 +13,8 @@
 #endif
 #include <windows.h>
 
+#include "platform/windows/wide_text.h"
+
 #include <algorithm>
 
 namespace drf::platform {
@@ -24,28 +26,6 @@ namespace {
 [[noreturn]] void cannotStart(const fs::path& program)
 {
     throw Error("Impossible de lancer le programme : " + toUtf8(program));
-}
-
-std::wstring wide(std::string_view utf8)
-{
-    if (utf8.empty())
-        return {};
-    int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), length);
-    return text;
-}
-
-std::string utf8(std::wstring_view text)
-{
-    if (text.empty())
-        return {};
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                     nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length, nullptr,
-                        nullptr);
-    return bytes;
 }
 
 /// A text value of the registry, with its %variables% expanded; nothing when it is absent. Asking for
