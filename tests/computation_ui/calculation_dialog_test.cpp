@@ -224,8 +224,6 @@ TEST_F(ManualDialog, VoirDetailsUncoversTheParametersAndSansDetailCoversThemAgai
                 << widget->metaObject()->className();
         }
     }
-    dialog.grab().save(
-        QString::fromStdString((fs::temp_directory_path() / "drf-calcul-details.png").string()));
 
     QTest::mouseClick(dialog.detailsButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog.details()->isVisible());

@@ -1,6 +1,7 @@
 #pragma once
 /// The one application object of the dialog tests, created on first use and drawing offscreen,
-/// so that the tests need no display.
+/// so that the tests need no display. It is never destroyed: at exit the input devices that the
+/// simulated clicks created would outlive it.
 
 #include <QApplication>
 
@@ -13,8 +14,8 @@ inline QApplication& application()
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    static auto* app = new QApplication(argc, argv);
+    return *app;
 }
 
 } // namespace drf::testing

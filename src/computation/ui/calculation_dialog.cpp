@@ -269,6 +269,8 @@ void CalculationDialog::keepFailure(std::exception_ptr failure)
 
 void CalculationDialog::majprogress(int mode, int number, const QString& text)
 {
+    panel1_->setText(QString("%1").arg(number, 10));
+    panel2_->setText(text);
     if (mode == 0) {
         progress_->setEnabled(true);
         // An empty range would make the bar a busy indicator; with no owner it stays empty.
@@ -277,8 +279,6 @@ void CalculationDialog::majprogress(int mode, int number, const QString& text)
     } else if (mode == 1) {
         progress_->setValue(progress_->value() + 1);
     }
-    panel1_->setText(QString("%1").arg(number, 10));
-    panel2_->setText(text);
     repaintProgress();
 }
 
