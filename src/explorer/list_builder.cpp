@@ -2,10 +2,14 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "explorer/explorer_control.h"
 #include "explorer/tree_names.h"
 #include "platform/path.h"
 #include "script/table_source.h"
 #include "tables/layouts.h"
+
+#include <QDate>
+#include <QVariant>
 
 #include <algorithm>
 #include <unordered_map>
@@ -729,6 +733,7 @@ private:
         pane_.setSelectedRow(rowToSelect_);
         if (wasSelected)
             pane_.raiseRowChange(rowToSelect_);
+        pane_.setSelectedRow(-1);
     }
 
     ListPane& pane_;
@@ -764,6 +769,56 @@ bool fillList(ListPane& pane, ListEnvironment& environment, std::string_view lis
     }
 }
 
+namespace {
+
+/// A whole number of a field of the source's rows, by its name.
+class NumberField
+{
+public:
+    NumberField(const CursorSource& source, std::string_view name)
+        : index_(source.fieldIndex({}, toLower(name)))
+    {
+        if (!index_)
+            throw Error(std::string(source.alias()) + " : champ absent : " + std::string(name));
+    }
+    Value operator()(const Row& row) const { return row.field(*index_); }
+
+private:
+    std::optional<int> index_;
+};
+
+} // namespace
+
+void preparegroup(Workspace& workspace, const std::filesystem::path& velmdata)
+{
+    CursorSource* groups = workspace.source("AREGROUPEMENT");
+    if (groups == nullptr)
+        throw Error("preparegroup : la table AREGROUPEMENT n'est pas ouverte");
+    using drf::ColumnType;
+    auto cursor = std::make_shared<Cursor>("ZSQL", std::vector<Column>{{"code_fic", ColumnType::Number, 8, 0},
+                                                                       {"groupe", ColumnType::Number, 3, 0},
+                                                                       {"lgroupe", ColumnType::Text, 50, 0},
+                                                                       {"type", ColumnType::Text, 6, 0},
+                                                                       {"code", ColumnType::Number, 3, 0},
+                                                                       {"nom", ColumnType::Text, 60, 0}});
+    NumberField key(*groups, "code_fic"), code(*groups, "code"), name(*groups, "nom");
+    groups->scan([&](const Row& row) {
+        cursor->append({key(row), code(row), name(row), std::string(), 0, std::string()});
+    });
+    auto addNatures = [&](std::string_view table, std::string_view type) {
+        auto natures = tables::readAll<tables::Nature>(
+            xbase::Table::open(tablePath(velmdata, table), xbase::OpenMode::ReadOnly),
+            {"code_fic", "code", "nom", "regroup"});
+        for (const auto& nature : natures)
+            cursor->append(
+                {nature.code_fic, nature.regroup, std::string(), std::string(type), nature.code, nature.nom});
+    };
+    addNatures("charg", "Charge");
+    addNatures("revenus", "Revenu");
+    cursor->sort({{1, false}, {3, false}, {4, false}});
+    workspace.putCursor(std::move(cursor));
+}
+
 void locateztab(Interpreter& interpreter, const std::filesystem::path& velmdrfs, std::string_view key,
                 std::string_view type)
 {
@@ -774,6 +829,204 @@ void locateztab(Interpreter& interpreter, const std::filesystem::path& velmdrfs,
     }
     if (found && !trim(found->row.filtre).empty())
         interpreter.run(trim(found->row.filtre), "ztab « " + std::string(trim(key)) + " »");
+}
+
+namespace {
+
+QString qt(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QVariant toVariant(const Value& value)
+{
+    switch (value.type()) {
+    case Value::Type::Number:
+        return value.number().toDouble();
+    case Value::Type::Text:
+        return qt(value.text());
+    case Value::Type::Logical:
+        return value.logical();
+    case Value::Type::Date:
+        return value.date().isEmpty() ? QDate()
+                                      : QDate(value.date().year(), value.date().month(), value.date().day());
+    default:
+        return {};
+    }
+}
+
+Value fromVariant(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return Value(value.toBool());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return Value(Decimal::fromInteger(value.toLongLong()));
+    case QMetaType::Double:
+        return Value(Decimal::fromDouble(value.toDouble()));
+    case QMetaType::QString:
+        return Value(value.toString().toStdString());
+    case QMetaType::QDate: {
+        QDate date = value.toDate();
+        return Value(date.isValid() ? Date::fromYmd(date.year(), date.month(), date.day()) : Date());
+    }
+    default:
+        return {};
+    }
+}
+
+QVariantList toVariants(const std::vector<Value>& values)
+{
+    QVariantList result;
+    for (const auto& value : values)
+        result.append(toVariant(value));
+    return result;
+}
+
+class ControlCommands final : public Object
+{
+public:
+    explicit ControlCommands(ExplorerControl& control)
+        : control_(control)
+    {}
+
+    std::string objectName() const override { return "l'explorateur"; }
+    Value property(std::string_view name) const override
+    {
+        return fromVariant(control_.member(qt(std::string(name))));
+    }
+    void setProperty(std::string_view name, const Value& value) override
+    {
+        control_.setMember(qt(std::string(name)), {}, toVariant(value));
+    }
+    Value indexedProperty(std::string_view name, const std::vector<Value>& index) const override
+    {
+        return fromVariant(control_.member(qt(std::string(name)), toVariants(index)));
+    }
+    void setIndexedProperty(std::string_view name, const std::vector<Value>& index,
+                            const Value& value) override
+    {
+        control_.setMember(qt(std::string(name)), toVariants(index), toVariant(value));
+    }
+    Value call(std::string_view name, std::vector<Value>& arguments) override
+    {
+        return fromVariant(control_.callMember(qt(std::string(name)), toVariants(arguments)));
+    }
+
+private:
+    ExplorerControl& control_;
+};
+
+} // namespace
+
+std::shared_ptr<Object> controlCommands(ExplorerControl& control)
+{
+    return std::make_shared<ControlCommands>(control);
+}
+
+ControlListPane::ControlListPane(ExplorerControl& control, ToolbarSteps toolbar)
+    : control_(control)
+    , toolbar_(std::move(toolbar))
+    , commands_(controlCommands(control))
+{}
+
+std::shared_ptr<Object> ControlListPane::commandObject()
+{
+    return commands_;
+}
+
+void ControlListPane::setTitle(const std::string& text)
+{
+    control_.setLvtitletext(qt(text));
+}
+
+void ControlListPane::setCaption(const std::string& text)
+{
+    control_.setTxcaption(qt(text));
+}
+
+void ControlListPane::clearRows()
+{
+    control_.lvclearlist();
+}
+
+void ControlListPane::clearColumns()
+{
+    control_.lvclearcolumns();
+}
+
+void ControlListPane::showSortArrows()
+{
+    control_.setLvsortarrows(true);
+}
+
+void ControlListPane::addColumn(const std::string& caption, int width)
+{
+    control_.lvaddcolumn(qt(caption), width);
+}
+
+int ControlListPane::addRow(const std::string& text)
+{
+    return control_.lvadditem(qt(text));
+}
+
+void ControlListPane::setCellPicture(int row, int column, int picture)
+{
+    control_.setLvcellpicture(row, column, picture);
+}
+
+void ControlListPane::setRowKey(int row, int key)
+{
+    control_.setLvlistdata(row, key);
+}
+
+void ControlListPane::setRowForm(int row, const std::string& form)
+{
+    control_.setLvlistcargo(row, qt(form));
+}
+
+void ControlListPane::setRowColour(int row, int red, int green, int blue)
+{
+    control_.setLvlistforecolor(row, red + 256 * green + 65536 * blue);
+}
+
+int ControlListPane::selectedRow() const
+{
+    return control_.lvselected();
+}
+
+void ControlListPane::setSelectedRow(int row)
+{
+    control_.setLvselected(row);
+}
+
+void ControlListPane::raiseRowChange(int row)
+{
+    control_.lvchange(row);
+}
+
+SelectedNode ControlListPane::selectedNode() const
+{
+    return explorer::selectedNode(control_, control_.trlistindex());
+}
+
+void ControlListPane::replaceToolbar(const std::string& className)
+{
+    if (toolbar_.replace)
+        toolbar_.replace(className);
+}
+
+void ControlListPane::enableFirstButton(bool enabled)
+{
+    if (toolbar_.enableFirstButton)
+        toolbar_.enableFirstButton(enabled);
+}
+
+void ControlListPane::showShareTotals(const std::array<Decimal, 5>& totals)
+{
+    if (toolbar_.showShareTotals)
+        toolbar_.showShareTotals(totals);
 }
 
 } // namespace drf::explorer

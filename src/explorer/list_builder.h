@@ -118,8 +118,59 @@ std::string prefiltre(std::string_view text, const std::function<Value(std::stri
 /// `prefiltre` with the contents evaluated by `interpreter`.
 std::string prefiltre(std::string_view text, Interpreter& interpreter);
 
+/// `preparegroup`: builds `ZSQL` for the list of grouping codes from the table open under the alias
+/// `AREGROUPEMENT` and the host's charge and revenue natures: each group's own row first, then its
+/// charges, then its revenues. Leaves nothing selected.
+void preparegroup(Workspace& workspace, const std::filesystem::path& velmdata);
+
 /// `Locateztab`: runs the command of the `ztab` record of that name and type; nothing when none.
 void locateztab(Interpreter& interpreter, const std::filesystem::path& velmdrfs, std::string_view key,
                 std::string_view type);
+
+class ExplorerControl;
+
+/// The explorer control as the list builder's pane; the toolbar belongs to the main window,
+/// which gives the steps that replace it and set it up.
+class ControlListPane final : public ListPane
+{
+public:
+    struct ToolbarSteps
+    {
+        std::function<void(const std::string& className)> replace;
+        std::function<void(bool enabled)> enableFirstButton;
+        std::function<void(const std::array<Decimal, 5>& totals)> showShareTotals;
+    };
+
+    ControlListPane(ExplorerControl& control, ToolbarSteps toolbar);
+
+    std::shared_ptr<Object> commandObject() override;
+    void setTitle(const std::string& text) override;
+    void setCaption(const std::string& text) override;
+    void clearRows() override;
+    void clearColumns() override;
+    void showSortArrows() override;
+    void addColumn(const std::string& caption, int width) override;
+    int addRow(const std::string& text) override;
+    void setCellPicture(int row, int column, int picture) override;
+    void setRowKey(int row, int key) override;
+    void setRowForm(int row, const std::string& form) override;
+    void setRowColour(int row, int red, int green, int blue) override;
+    int selectedRow() const override;
+    void setSelectedRow(int row) override;
+    void raiseRowChange(int row) override;
+    SelectedNode selectedNode() const override;
+    void replaceToolbar(const std::string& className) override;
+    void enableFirstButton(bool enabled) override;
+    void showShareTotals(const std::array<Decimal, 5>& totals) override;
+
+private:
+    ExplorerControl& control_;
+    ToolbarSteps toolbar_;
+    std::shared_ptr<Object> commands_;
+};
+
+/// The explorer control as stored lines address it: its members by name, values converted
+/// between the command language and the control.
+std::shared_ptr<Object> controlCommands(ExplorerControl& control);
 
 } // namespace drf::explorer

@@ -1,7 +1,10 @@
 #include "explorer/selection.h"
 
 #include "base/text.h"
+#include "explorer/explorer_control.h"
 #include "explorer/tree_names.h"
+
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <array>
@@ -129,6 +132,44 @@ NodeShows nodeShows(std::string_view tree, std::string_view treeBar, const Selec
     if (tree == trees::documents)
         return {Kind::Document, std::to_string(node.data), std::nullopt};
     return {Kind::ListTabs, node.cargo, std::nullopt};
+}
+
+SelectedNode selectedNode(const ExplorerControl& control, int node)
+{
+    SelectedNode selected;
+    if (node <= 0 || control.trnodelevel(node) <= 0)
+        return selected;
+    auto cell = [&](int at, int column) { return control.trcelltext(at, column).toStdString(); };
+    const int parent = control.trnodeparent(node);
+    const int grandparent = parent > 0 ? control.trnodeparent(parent) : 0;
+    selected.level = control.trnodelevel(node);
+    selected.cell = cell(node, 1);
+    selected.thirdCell = cell(node, 3);
+    if (parent > 0)
+        selected.parentCell = cell(parent, 1);
+    if (grandparent > 0)
+        selected.grandparentCell = cell(grandparent, 1);
+    selected.data = static_cast<int>(control.trnodedata(node));
+    selected.cargo = control.trnodecargo(node).toStdString();
+    return selected;
+}
+
+void trChange(ExplorerControl& control, WindowState& window, int node, const NodeChangeSteps& steps)
+{
+    const SelectedNode selected = selectedNode(control, node);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    applyNodeChange(window.tree.trtabname, selected, window.selection);
+    QGuiApplication::restoreOverrideCursor();
+    const NodeShows shows = nodeShows(window.tree.trtabname, window.tree.trtabsbarname, selected);
+    if (shows.kind == NodeShows::Kind::Document) {
+        if (steps.showDocument)
+            steps.showDocument(shows.name);
+        return;
+    }
+    if (steps.showListTabs)
+        steps.showListTabs(shows.name);
+    if (shows.firstButton && steps.enableFirstButton)
+        steps.enableFirstButton(*shows.firstButton);
 }
 
 } // namespace drf::explorer

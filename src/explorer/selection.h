@@ -5,6 +5,7 @@
 
 #include "explorer/window_state.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,5 +47,22 @@ NodeShows nodeShows(std::string_view treeName, std::string_view treeBar, const S
 int cellNumber(std::string_view cell);
 /// The building code of a level-2 node: the last three characters of "000" followed by its cell.
 int buildingCode(std::string_view cell);
+
+class ExplorerControl;
+
+/// Node `node` of the control's tree as the node change and the tree clauses read it; level 0
+/// for node 0.
+SelectedNode selectedNode(const ExplorerControl& control, int node);
+
+/// What the main window does for a node change.
+struct NodeChangeSteps
+{
+    std::function<void(const std::string& listTabs)> showListTabs; ///< `LVMEPGEN`
+    std::function<void(const std::string& data)> showDocument;     ///< `BRMEPHTML`
+    std::function<void(bool enabled)> enableFirstButton;           ///< of the list toolbar
+};
+
+/// `TrChange`: sets the current selection from node `node` and shows what the node shows.
+void trChange(ExplorerControl& control, WindowState& window, int node, const NodeChangeSteps& steps);
 
 } // namespace drf::explorer

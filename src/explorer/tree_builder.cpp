@@ -1,6 +1,7 @@
 #include "explorer/tree_builder.h"
 
 #include "base/text.h"
+#include "explorer/explorer_control.h"
 #include "explorer/tree_names.h"
 #include "platform/path.h"
 #include "tables/layouts.h"
@@ -416,6 +417,133 @@ int nodeToSelect(int proposed, int trnouvelindex, int rootChildren)
     if (trnouvelindex == -2)
         return rootChildren > 1 ? 1 : 0;
     return trnouvelindex;
+}
+
+namespace {
+
+constexpr int redText = 255; ///< RGB(255, 0, 0) as the control stores colours
+
+/// The node cargo and level code of the tree tab bar on display, for its selected tab.
+TreeBar treeBarOf(const ExplorerControl& control, const TreeEnvironment& environment,
+                  std::string_view treeName)
+{
+    const std::string& bar = environment.window.tree.trtabsbarname;
+    if (auto builtIn = builtInTreeBar(bar, treeName))
+        return *builtIn;
+    std::string file = "ztab.dbf";
+    const auto& folder = environment.installation.velmdrfs;
+    auto ztab = xbase::Table::open(platform::findNoCase(folder, file).value_or(folder / file),
+                                   xbase::OpenMode::ReadOnly);
+    auto records = tables::readWhere<tables::Ztab>(
+        ztab, {"bname", "type", "filtre", "columnw"}, [&](const tables::Ztab& z) {
+            return equalsNoCase(trim(z.type), "TRB") && equalsNoCase(trim(z.bname), bar);
+        });
+    if (records.empty())
+        throw Error("Barre d'arbres inconnue : « " + bar + " » (aucun enregistrement TRB dans ztab)");
+    const int tab = control.trtabsselected();
+    return {std::string(trim(SuiteTexte(tab, records.front().filtre))),
+            static_cast<int>(SuiteNombre(tab, records.front().columnw).truncated())};
+}
+
+void setUpColumns(ExplorerControl& control)
+{
+    control.trclearcolumns();
+    int code = control.traddcolumn("Code", 98);
+    control.setTrcolumntextalign(code, 1);
+    control.setTrcolumnsortable(code, true);
+    int name = control.traddcolumn("Nom", 108);
+    control.setTrcolumntextalign(name, 0);
+    control.setTrcolumnsortable(name, true);
+    control.traddcolumn("Type", 20);
+}
+
+void appendNodes(ExplorerControl& control, const TreeFill& fill)
+{
+    for (const auto& node : fill.nodes) {
+        control.setTrpicxoffset(node.pictureOffset);
+        int n = control.traddpicturenode(QString::fromStdString(node.text), 0, node.level, node.image,
+                                         node.image, node.image);
+        if (node.bold)
+            control.setTrnodefontbold(n, 2);
+        if (node.red)
+            control.setTrnodeforecolor(n, redText);
+        control.setTrnodeexpanded(n, node.expanded);
+        control.setTrnodedata(n, node.data);
+        control.setTrnodecargo(n, QString::fromStdString(node.cargo));
+    }
+    control.setTrpicxoffset(0);
+}
+
+void showNoOwner(ExplorerControl& control, const TreeEnvironment& environment)
+{
+    control.setTxcaption("Aucun propriétaire concerné par cette déclaration");
+    control.lvclearlist();
+    control.lvclearcolumns();
+    control.setLvsortarrows(true);
+    control.setLvdisplay(false);
+    if (environment.showToolbar)
+        environment.showToolbar(false);
+}
+
+/// Fills a host tree; returns the node it proposes.
+int fillHostTree(ExplorerControl& control, TreeEnvironment& environment, std::string_view treeName,
+                 bool expanded)
+{
+    control.trclearnodes();
+    control.setTrdisplay(true);
+    control.setTrpicturetype(1);
+    setUpColumns(control);
+    const TreeBar bar = treeBarOf(control, environment, treeName);
+    const int level = bar.level.value_or(static_cast<int>(TreeLevel::Owners));
+    const auto& velmdata = environment.installation.velmdata;
+    TreeFill fill =
+        level == static_cast<int>(TreeLevel::AllTenants)
+            ? fillAllTenants(velmdata, bar.cargo, expanded)
+            : fillByLevel(velmdata, level, treeName, bar.cargo, expanded, environment.window.selection);
+    appendNodes(control, fill);
+    if (level != static_cast<int>(TreeLevel::AllTenants)) {
+        environment.window.tree.cptrpropr = fill.ownerCount;
+        if (fill.ownerCount == 0)
+            showNoOwner(control, environment);
+        else if (environment.showToolbar)
+            environment.showToolbar(true);
+    }
+    return fill.proposed;
+}
+
+void selectAfterFill(ExplorerControl& control, TreeState& tree, int proposed)
+{
+    const int node = nodeToSelect(proposed, tree.trnouvelindex, control.trchildren(0));
+    tree.trnouvelindex = node;
+    control.setTrselected(node);
+    control.trchange(node);
+    if (node > 0 && control.trnodelevel(node) > 1)
+        control.setTrnodeexpanded(control.trnodeparent(node), true);
+}
+
+} // namespace
+
+void trmeplist(ExplorerControl& control, TreeEnvironment& environment, std::string_view treeName,
+               bool expanded)
+{
+    auto& tree = environment.window.tree;
+    int proposed = 0;
+    if (treeName != tree.trtabname)
+        tree.trnouvelindex = -2;
+    tree.trtabname = treeName;
+    control.lvclearlist();
+    control.lvclearcolumns();
+    control.setLvtitletext({});
+    if (treeName == trees::annexes) {
+        control.setTrtitletext("Liste des tables");
+        appendNodes(control, annexesTree(expanded));
+    } else if (treeName == trees::empty) {
+        if (environment.showListTabs)
+            environment.showListTabs("Propriétaires");
+    } else
+        proposed = fillHostTree(control, environment, treeName, expanded);
+    if (control.trdisplay())
+        selectAfterFill(control, tree, proposed);
 }
 
 } // namespace drf::explorer

@@ -7,8 +7,10 @@
 /// refill. A node is known by its number, from 1 in the order of the fill; 0 is no node.
 
 #include "explorer/window_state.h"
+#include "tables/installation.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,5 +87,22 @@ std::optional<TreeBar> builtInTreeBar(std::string_view bar, std::string_view tre
 /// `proposed` is the fill's proposal, `trnouvelindex` the former position (-2 after a change of
 /// tree), `rootChildren` the number of nodes at level 1.
 int nodeToSelect(int proposed, int trnouvelindex, int rootChildren);
+
+class ExplorerControl;
+
+/// What a tree fill reaches beyond the control: the folders, the shared state, and the steps that
+/// the main window takes.
+struct TreeEnvironment
+{
+    const tables::Installation& installation;
+    WindowState& window;
+    std::function<void(const std::string& listTabs)> showListTabs; ///< `LVMEPGEN`
+    std::function<void(bool shown)> showToolbar;                   ///< the list toolbar container
+};
+
+/// `TRMEPLIST`: fills the control's tree for `treeName` and selects a node, which raises
+/// `TrChange` for it. A failure (a missing table, say) is an `Error` for the caller's guard.
+void trmeplist(ExplorerControl& control, TreeEnvironment& environment, std::string_view treeName,
+               bool expanded);
 
 } // namespace drf::explorer

@@ -1,7 +1,10 @@
 #include "explorer/list_builder.h"
 
 #include "base/error.h"
+#include "explorer/explorer_control.h"
+#include "explorer_fixture.h"
 #include "samplehost/sample_host.h"
+#include "script/table_source.h"
 #include "tables/layouts.h"
 #include "tables/scratch.h"
 
@@ -75,7 +78,12 @@ public:
             red.push_back(row);
     }
     int selectedRow() const override { return selected; }
-    void setSelectedRow(int row) override { selected = row; }
+    /// As the control: -1 leaves the selection as it is.
+    void setSelectedRow(int row) override
+    {
+        if (row != -1)
+            selected = row;
+    }
     void raiseRowChange(int row) override { changes.push_back(row); }
     SelectedNode selectedNode() const override { return node; }
     void replaceToolbar(const std::string& className) override { toolbar = className; }
@@ -306,6 +314,68 @@ TEST_F(ListBuilderTest, TenantsWhoLeftAreRed)
 
     EXPECT_THAT(pane.rows, ElementsAre("    1 ;Petit", "    2 ;Grand"));
     EXPECT_THAT(pane.red, ElementsAre(0));
+}
+
+TEST_F(ListBuilderTest, OnTheControlStoredLinesReachItsMembers)
+{
+    writeMetadata("[LV]\n.lvcolumntext=\"Code\",\"Nom\"\n");
+    testing::application();
+    ExplorerControl control;
+    std::vector<std::string> toolbars;
+    ControlListPane controlPane(control,
+                                {[&](const std::string& name) { toolbars.push_back(name); }, {}, {}});
+    window.tree.trtabname = "Vide";
+    ListEnvironment environment{installation, window,  workspace, publics,
+                                &procedures,  nullptr, nullptr,   feedback};
+
+    ASSERT_TRUE(fillList(controlPane, environment, "Lots", "NO FILTER"));
+
+    EXPECT_THAT(feedback.messages, IsEmpty());
+    EXPECT_EQ(control.lvcolumntext(1), "Code");
+    EXPECT_EQ(control.lvcolumntext(2), "Nom");
+    EXPECT_EQ(control.lvlistcount(), 5);
+    EXPECT_EQ(control.lvcelltext(0, 2), "Lot A");
+    EXPECT_EQ(control.lvlistcargo(0), "frmlot");
+    EXPECT_EQ(control.lvtitletext(), "Liste complète");
+    EXPECT_THAT(toolbars, ElementsAre("clslots"));
+}
+
+TEST_F(ListBuilderTest, TheGroupingListShowsEachGroupThenItsChargesThenItsRevenues)
+{
+    auto regroup = xbase::Table::open(hostFolder() / "regroup.dbf", xbase::OpenMode::ReadOnly);
+    TableSource groups(regroup, "AREGROUPEMENT");
+    workspace.attach(groups);
+
+    preparegroup(workspace, hostFolder());
+
+    auto zsql = workspace.cursor("ZSQL");
+    ASSERT_NE(zsql, nullptr);
+    std::vector<std::pair<std::string, int>> group101;
+    for (std::size_t i = 0; i < zsql->size(); ++i)
+        if (zsql->value(i, 1).number() == 101_dec)
+            group101.emplace_back(zsql->value(i, 3).text(),
+                                  static_cast<int>(zsql->value(i, 4).number().truncated()));
+    ASSERT_FALSE(group101.empty());
+    EXPECT_EQ(group101.front(), std::make_pair(std::string(), 0));
+    EXPECT_THAT(group101, ::testing::Contains(std::make_pair(std::string("Revenu"), 1)));
+    workspace.detach("AREGROUPEMENT");
+}
+
+TEST_F(ListBuilderTest, LocateztabRunsTheCommandOfARecord)
+{
+    tables::Ztab command;
+    command.bname = "Calcul";
+    command.type = "CMD";
+    command.filtre = "resultat = 2 + 3";
+    definitions.push_back(command);
+    writeMetadata();
+    Interpreter interpreter(
+        CommandContext{nullptr, nullptr, nullptr, &publics, &workspace, &procedures, nullptr, {}});
+
+    locateztab(interpreter, installation.velmdrfs, "Calcul", "CMD");
+    locateztab(interpreter, installation.velmdrfs, "Calcul", "LVL");
+
+    EXPECT_EQ(publics.get("resultat").number(), 5_dec);
 }
 
 SelectedNode at(int level, std::string cell, std::string parent, std::string grandparent, int data)

@@ -2,6 +2,7 @@
 #include "explorer/tree_builder.h"
 
 #include "base/error.h"
+#include "explorer_fixture.h"
 #include "samplehost/sample_host.h"
 #include "tables/scratch.h"
 
@@ -221,6 +222,64 @@ TEST(Selection, TheNodeChoosesWhatTheListPaneShows)
     EXPECT_EQ(nodeShows("RTF", "Documents", lot).name, "42");
     EXPECT_EQ(nodeShows("PIL", "Lots", lot).name, "Clients");
     EXPECT_FALSE(nodeShows("PIL", "Lots", lot).firstButton);
+}
+
+/// The tree of the control, filled by `trmeplist`, with the main window's node change behind it.
+class TreeOnControlTest : public TreeBuilderTest
+{
+protected:
+    TreeOnControlTest()
+    {
+        testing::application();
+        installation.velmdata = scratch.path();
+        window.tree.trtabsbarname = "Compteurs";
+        QObject::connect(&control, &ExplorerControl::TrChange, [this](int node) {
+            trChange(control, window, node,
+                     {[this](const std::string& tabs) { shown.push_back(tabs); }, {}, {}});
+        });
+    }
+
+    void showTree(std::string_view name) { trmeplist(control, environment, name, false); }
+
+    tables::Installation installation;
+    WindowState window;
+    TreeEnvironment environment{installation, window, {}, {}};
+    ExplorerControl control;
+    std::vector<std::string> shown;
+};
+
+TEST_F(TreeOnControlTest, ARefillComesBackOnTheLotOfTheCurrentSelection)
+{
+    showTree("PIL");
+    EXPECT_EQ(control.trselected(), 1); // a new tree of two owners: the first one
+    EXPECT_EQ(window.selection.ecpropr, 1);
+
+    control.trchange(6); // lot B of Les Tilleuls
+    EXPECT_EQ(std::tie(window.selection.ecpropr, window.selection.ecimm, window.selection.eclot),
+              std::make_tuple(1, 1, 2));
+    control.setTrnodeexpanded(4, false);
+    showTree("PIL");
+
+    EXPECT_EQ(control.trselected(), 6);
+    EXPECT_TRUE(control.trnodeexpanded(4));
+    EXPECT_EQ(window.tree.trnouvelindex, 6);
+    EXPECT_EQ(window.tree.cptrpropr, 2);
+    EXPECT_EQ(shown.back(), "Compteurs");
+    EXPECT_EQ(control.trcelltext(6, 2), "Lot B");
+}
+
+TEST_F(TreeOnControlTest, AllTenantsAlwaysComeBackOnTheCompleteList)
+{
+    window.tree.trtabsbarname = "Loyers";
+    window.selection = {1, 1, 2, ""};
+
+    showTree("Tous-Locataires");
+
+    EXPECT_EQ(control.trselected(), 1);
+    EXPECT_EQ(control.trcelltext(1, 2), "Liste complète");
+    EXPECT_EQ(std::tie(window.selection.ecpropr, window.selection.ecimm, window.selection.eclot),
+              std::make_tuple(0, 0, 0));
+    EXPECT_EQ(shown.back(), "Appel Loyers");
 }
 
 } // namespace
