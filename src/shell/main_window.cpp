@@ -1,0 +1,447 @@
+#include "shell/main_window.h"
+
+#include "base/error.h"
+#include "base/text.h"
+#include "computation/paid_ledger.h"
+#include "explorer/explorer_control.h"
+#include "shell/about_box.h"
+#include "shell/documents.h"
+#include "shell/explorer_object.h"
+#include "shell/maintenance.h"
+#include "shell/navigation.h"
+#include "shell/procedures.h"
+#include "shell/system_lock.h"
+#include "tables/code_lists.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+
+namespace drf::shell {
+
+namespace {
+
+constexpr int smallestWidth = 685;
+constexpr int smallestHeight = 480;
+
+/// The main window as stored commands reach it: `ofrmref`, `thisform`.
+class MainWindowObject : public Object
+{
+public:
+    explicit MainWindowObject(MainWindow& window)
+        : window_(window)
+    {}
+
+    std::string objectName() const override { return "la fenêtre principale"; }
+
+    Value property(std::string_view name) const override
+    {
+        const auto& selection = window_.state().selection;
+        const auto& list = window_.state().list;
+        const auto& declaration = window_.settings().declaration;
+        if (name == "ecpropr")
+            return selection.ecpropr;
+        if (name == "ecimm")
+            return selection.ecimm;
+        if (name == "eclot")
+            return selection.eclot;
+        if (name == "eccode")
+            return selection.eccode;
+        if (name == "lvtabname")
+            return list.lvtabname;
+        if (name == "ecfiltre")
+            return list.ecfiltre;
+        if (name == "trtabname")
+            return window_.state().tree.trtabname;
+        if (name == "fiscannee")
+            return std::to_string(declaration.fiscannee);
+        if (name == "fiscdeb")
+            return declaration.fiscdeb.french();
+        if (name == "fiscfin")
+            return declaration.fiscfin.french();
+        if (name == "fiscmeuble")
+            return declaration.fiscmeuble;
+        if (name == "modemenu")
+            return window_.modemenu();
+        if (name == "tabstype")
+            return window_.navigation().tabstype;
+        if (name == "oleexplorer1")
+            return Value(std::static_pointer_cast<Object>(window_.navigation().explorerObject()));
+        return Object::property(name);
+    }
+
+private:
+    MainWindow& window_;
+};
+
+} // namespace
+
+MainWindow::MainWindow(MainWindowSetup setup)
+    : installation_(setup.installation)
+    , settings_(std::move(setup.settings))
+    , settingsFile_(std::move(setup.settingsFile))
+    , temporary_(setup.temporary)
+    , askPassword_(std::move(setup.askPassword))
+    , askHostFolder_(std::move(setup.askHostFolder))
+{
+    if (setup.feedback != nullptr)
+        feedback_ = setup.feedback;
+    else {
+        ownFeedback_ = std::make_unique<MessageBoxFeedback>(installation_, this);
+        feedback_ = ownFeedback_.get();
+    }
+    if (!askPassword_)
+        askPassword_ = askSystemPassword;
+    if (!askHostFolder_)
+        askHostFolder_ = [](QWidget* parent,
+                            const QString& question) -> std::optional<std::filesystem::path> {
+            const auto folder = QFileDialog::getExistingDirectory(parent, question);
+            if (folder.isEmpty())
+                return std::nullopt;
+            return std::filesystem::path(folder.toStdU16String());
+        };
+
+    setMinimumSize(smallestWidth, smallestHeight);
+    explorer_ = new explorer::ExplorerControl(this);
+    setCentralWidget(explorer_);
+    buildStatusBar();
+
+    windowObject_ = std::make_shared<MainWindowObject>(*this);
+    navigation_ = std::make_unique<Navigation>(
+        *explorer_, state_, installation_,
+        CommandEnvironment{publics_, workspace_, procedures_, forms_, windowObject_}, *feedback_,
+        NavigationHooks{.paneShown = [this](int pane, bool shown) { marks_.setPaneShown(pane, shown); },
+                        .showDocument = [this](int key) { documents_->BRMEPHTML(key); },
+                        .replaceToolbar = {}});
+    documents_ = std::make_unique<Documents>(*explorer_, installation_, settingsFile_, temporary_, *feedback_,
+                                             [this] { showDocumentPane(); });
+    registerProcedures(procedures_, *this);
+
+    timer_.setSingleShot(true);
+    timer_.setInterval(setup.autoCalculationDelay);
+    connect(&timer_, &QTimer::timeout, this, [this] { guarded([this] { timerFired(); }); });
+    timer_.start();
+}
+
+MainWindow::~MainWindow()
+{
+    saveSettings();
+}
+
+void MainWindow::buildStatusBar()
+{
+    btnexcel_ = new QToolButton(this);
+    btnexcel_->setObjectName("btnexcel");
+    btnexcel_->setText(" Excel");
+    btnexcel_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    btnexcel_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnexcel_->setAutoRaise(true);
+    connect(btnexcel_, &QToolButton::clicked, this, [this] {
+        guarded([this] {
+            if (explorer_->lvdisplay() && explorer_->lvlistcount() > 0)
+                feedback_->monmessage("L'export vers le tableur n'est pas disponible sur ce poste.");
+        });
+    });
+
+    tipsHelpOff_ = new QToolButton(this);
+    tipsHelpOff_->setObjectName("TipsHelpOff");
+    tipsHelpOff_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    tipsHelpOff_->setToolTip("Ne pas afficher l'aide");
+    tipsHelpOff_->setAutoRaise(true);
+    connect(tipsHelpOff_, &QToolButton::clicked, this, &MainWindow::hideDocumentPane);
+
+    statusBar()->addPermanentWidget(btnexcel_);
+    statusBar()->addPermanentWidget(tipsHelpOff_);
+}
+
+MenuActions MainWindow::menuActions()
+{
+    return {
+        .clickListBarItem = [this](int group, int item) { clickListBarItem(group, item); },
+        .quit = [] { QApplication::quit(); },
+        .calculateAll = [this] { guarded([this] { calculateAll(); }); },
+        .switchAutoCalculation = [this] { guarded([this] { switchAutoCalculation(); }); },
+        .switchPane = [this](int pane) { switchPane(pane); },
+        .switchTabsAtFoot = [this] { switchTabsAtFoot(); },
+        .replaceGroupings = [this] { guarded([this] { confirmGroupingReplacement(); }); },
+        .compressTables = [this] { guarded([this] { compress(); }); },
+        .about =
+            [this] {
+                AboutBox box(installation_, this);
+                box.exec();
+            },
+    };
+}
+
+void MainWindow::guarded(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const Error& error) {
+        QApplication::restoreOverrideCursor();
+        feedback_->monmessage(error.what());
+    }
+}
+
+void MainWindow::initdefaut(StartMode mode)
+{
+    if (mode == StartMode::HostNotFound) {
+        demarrage_ = mode;
+        recherchervelm41();
+    } else if (mode == StartMode::Automation) {
+        demarrage_ = mode;
+    }
+    guarded([this] { installation_.monetairetxt = tables::parammonetaire(installation_); });
+    setWindowTitle(QString::fromStdString(installation_.happli + " " + installation_.hdrf + " - " +
+                                          installation_.hcopyright));
+    marks_ = buildMainMenu(*menuBar(), menuActions());
+    applyPosition();
+    guarded([this] { mepcouleurs(); });
+
+    modemenu_ = settings_.modemenu;
+    system_ = false;
+    if (modemenu_ == "SYSTEM") {
+        system_ = askPassword_(this, settings_.masterPassword);
+        if (!system_)
+            modemenu_ = "V40";
+    }
+    guarded([this] { navigation_->LBMEPLIST(system_); });
+
+    marks_.setPaneShown(1, explorer_->lbdisplay());
+    marks_.setPaneShown(2, explorer_->trdisplay());
+    marks_.setPaneShown(3, explorer_->lvdisplay());
+    marks_.setPaneShown(4, explorer_->brdisplay());
+    marks_.tabsAtFoot->setChecked(navigation_->tabstype == 2);
+    guarded([this] { majmenuautoc(); });
+    hideDocumentPane();
+}
+
+void MainWindow::recherchervelm41()
+{
+    if (const auto stored = storedHostFolder(settings_.vPathInit); stored && holdsVelm41(*stored)) {
+        useHost41(installation_, *stored);
+        return;
+    }
+    const QString question =
+        QString::fromStdString("Indiquer le dossier où est installé " + installation_.happlivelm + " " +
+                               installation_.hversion + ".");
+    if (const auto chosen = askHostFolder_(this, question); chosen && holdsVelm41(*chosen)) {
+        useHost41(installation_, *chosen);
+        storeHostFolder(settingsFile_, vPathInitValue(*chosen));
+        return;
+    }
+    feedback_->monmessage(hostNotFoundMessage());
+    useDemonstrationData(installation_);
+}
+
+void MainWindow::applyPosition()
+{
+    const auto& position = settings_.position;
+    const QRect wanted(position.left, position.top, std::max(position.width, smallestWidth),
+                       std::max(position.height, smallestHeight));
+    const auto* screen = QApplication::primaryScreen();
+    if (screen != nullptr && !screen->availableGeometry().intersects(wanted)) {
+        resize(wanted.size());
+        return;
+    }
+    setGeometry(wanted);
+}
+
+void MainWindow::mepcouleurs()
+{
+    for (const auto& record : ztabRecords(installation_, "CCL")) {
+        if (!equalsNoCase(trim(record.alias), "DEFAUT"))
+            continue;
+        bool inGlobal = false;
+        for (const auto& raw : split(replaceAll(record.memo, "\r\n", "\n"), '\n')) {
+            const auto line = trim(raw);
+            if (!inGlobal) {
+                inGlobal = toUpper(line).find("[GLOBAL]") != std::string::npos;
+                continue;
+            }
+            if (line.starts_with('.'))
+                navigation_->runCommand(line, "ztab « DEFAUT »");
+        }
+        return;
+    }
+}
+
+void MainWindow::clickListBarItem(int group, int item)
+{
+    explorer_->setLbactivelist(group);
+    explorer_->lbitemclick(group, item);
+}
+
+void MainWindow::majmenuautoc()
+{
+    marks_.autoCalculation->setChecked(tables::autoCalculation(installation_));
+    clickListBarItem(1, 1);
+}
+
+void MainWindow::menusystem()
+{
+    system_ = !system_;
+    if (system_)
+        system_ = askPassword_(this, settings_.masterPassword);
+    modemenu_ = system_ ? "SYSTEM" : "V40";
+    navigation_->LBMEPLIST(system_);
+}
+
+void MainWindow::showDocumentPane()
+{
+    explorer_->setBrdisplay(true);
+    explorer_->setBrvisible(true);
+    marks_.setPaneShown(4, true);
+    tipsHelpOff_->setVisible(true);
+    tipsHelpOff_->setEnabled(true);
+}
+
+void MainWindow::hideDocumentPane()
+{
+    explorer_->brCancelNavigate();
+    explorer_->setBrdisplay(false);
+    explorer_->setBrvisible(false);
+    tipsHelpOff_->setVisible(false);
+    tipsHelpOff_->setEnabled(false);
+    marks_.setPaneShown(4, false);
+}
+
+void MainWindow::switchPane(int pane)
+{
+    switch (pane) {
+    case 1:
+        explorer_->setLbdisplay(!explorer_->lbdisplay());
+        explorer_->setLbvisible(explorer_->lbdisplay());
+        marks_.setPaneShown(1, explorer_->lbdisplay());
+        break;
+    case 2:
+        explorer_->setTrdisplay(!explorer_->trdisplay());
+        explorer_->setTrvisible(explorer_->trdisplay());
+        marks_.setPaneShown(2, explorer_->trdisplay());
+        break;
+    case 3:
+        explorer_->setLvdisplay(!explorer_->lvdisplay());
+        explorer_->setLvvisible(explorer_->lvdisplay());
+        marks_.setPaneShown(3, explorer_->lvdisplay());
+        break;
+    case 4:
+        if (explorer_->brdisplay())
+            hideDocumentPane();
+        else
+            showDocumentPane();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::switchTabsAtFoot()
+{
+    navigation_->tabstype = navigation_->tabstype == 1 ? 2 : 1;
+    marks_.tabsAtFoot->setChecked(navigation_->tabstype == 2);
+}
+
+void MainWindow::calculateAll()
+{
+    const auto& declaration = settings_.declaration;
+    const CalculationSettings calculation{.annee = declaration.fiscannee,
+                                          .honor = declaration.fischonor,
+                                          .honorttc = declaration.fischonorttc,
+                                          .conversion = {declaration.cdeb, declaration.cfin},
+                                          .fiscal = {declaration.fiscdeb, declaration.fiscfin},
+                                          .vmeuble = declaration.fiscmeuble};
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::vector<OwnerResult> results;
+    try {
+        results = calculdrftspropr(installation_, calculation, *feedback_);
+    } catch (...) {
+        feedback_->progressEnd();
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    feedback_->monmessage("Calcul terminé : " + std::to_string(results.size()) + " propriétaire(s).");
+    clickListBarItem(1, 1);
+}
+
+void MainWindow::switchAutoCalculation()
+{
+    tables::setAutoCalculation(installation_, !tables::autoCalculation(installation_));
+    if (tables::autoCalculation(installation_))
+        calculateAll();
+    majmenuautoc();
+}
+
+void MainWindow::confirmGroupingReplacement()
+{
+    const QString title = QString::fromStdString(installation_.happli + " - " + installation_.hcopyright);
+    switch (installation_.versionvelm) {
+    case tables::HostRelease::V35:
+        QMessageBox::information(this, title, "Non disponible dans la version 3.5");
+        return;
+    case tables::HostRelease::V40:
+    case tables::HostRelease::V50:
+        if (QMessageBox::question(this, title,
+                                  "Confirmez-vous le remplacement de la table des regroupements ?") !=
+            QMessageBox::Yes)
+            return;
+        replaceGroupings(installation_);
+        QMessageBox::information(this, title, "Terminé.");
+        return;
+    }
+}
+
+void MainWindow::compress()
+{
+    compressTables(installation_);
+    feedback_->monmessage("Terminé.");
+}
+
+void MainWindow::timerFired()
+{
+    if (tables::autoCalculation(installation_)) {
+        calculateAll();
+        majmenuautoc();
+    }
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        checkRelease();
+}
+
+void MainWindow::checkRelease()
+{
+    if (releaseChecked_)
+        return;
+    releaseChecked_ = true;
+    if (const auto message = refusedReleaseMessage(installation_)) {
+        if (!message->empty())
+            feedback_->monmessage(*message);
+        QApplication::quit();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    QApplication::quit();
+}
+
+void MainWindow::saveSettings()
+{
+    Settings saved = settings_;
+    const QRect place = geometry();
+    saved.position = {place.top(), place.left(), place.height(), place.width()};
+    shell::saveSettings(settingsFile_, saved);
+}
+
+} // namespace drf::shell

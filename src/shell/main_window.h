@@ -1,0 +1,149 @@
+#pragma once
+/// The main window `monappli`: the one window that stays open for the whole run. It holds the
+/// explorer control, the menu bar, the status bar (the image that hides the document pane and the
+/// spreadsheet export), the settings of the run and the state that the panes share, and completes
+/// the start-up in `initdefaut`.
+///
+/// Each user action runs under one guard: an error is shown once through `monmessage`, and the
+/// window goes on. The window saves its position, the documentation entries and the fiscal period
+/// to the settings file when it is destroyed.
+
+#include "explorer/window_state.h"
+#include "platform/temporary_folder.h"
+#include "script/interpreter.h"
+#include "shell/host_detection.h"
+#include "shell/main_menu.h"
+#include "shell/message_box.h"
+#include "shell/settings.h"
+#include "tables/installation.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QToolButton;
+
+namespace drf::explorer {
+class ExplorerControl;
+}
+
+namespace drf::shell {
+
+class Documents;
+class Navigation;
+
+/// What the window is started with; tests replace the dialogs and the timer's delay.
+struct MainWindowSetup
+{
+    tables::Installation& installation;
+    Settings settings;
+    std::filesystem::path settingsFile;
+    const platform::TemporaryFolder& temporary;
+    /// The system-mode password dialog; true when the password was accepted.
+    std::function<bool(QWidget* parent, std::optional<int> masterPassword)> askPassword;
+    /// Asks the user for the host folder in host-not-found mode; nothing when cancelled.
+    std::function<std::optional<std::filesystem::path>(QWidget* parent, const QString& question)>
+        askHostFolder;
+    /// Delay of the one-shot timer that starts the automatic calculation.
+    int autoCalculationDelay = 2250;
+    /// Feedback to use instead of message boxes.
+    Feedback* feedback = nullptr;
+};
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(MainWindowSetup setup);
+    ~MainWindow() override;
+
+    /// `initdefaut`: completes the start in the given start mode.
+    void initdefaut(StartMode mode);
+
+    explorer::ExplorerControl& explorer() const { return *explorer_; }
+    Navigation& navigation() const { return *navigation_; }
+    Documents& documents() const { return *documents_; }
+    explorer::WindowState& state() { return state_; }
+    const tables::Installation& installation() const { return installation_; }
+    const Settings& settings() const { return settings_; }
+    Feedback& feedback() const { return *feedback_; }
+    Variables& publics() { return publics_; }
+    Workspace& workspace() { return workspace_; }
+    const MenuMarks& marks() const { return marks_; }
+    QToolButton* hideDocumentsButton() const { return tipsHelpOff_; }
+    QToolButton* exportButton() const { return btnexcel_; }
+    QTimer& autoCalculationTimer() { return timer_; }
+
+    bool systemMode() const { return system_; }
+    const std::string& modemenu() const { return modemenu_; }
+    StartMode demarrage() const { return demarrage_; }
+
+    /// `menusystem`: switches system mode, asking the password to switch it on.
+    void menusystem();
+    /// Shows the document pane with its menu mark and the image that hides it.
+    void showDocumentPane();
+    /// The click of `TipsHelpOff`: hides the document pane.
+    void hideDocumentPane();
+    /// Computes every owner, with the window's declaration settings; a failure shows its error
+    /// and no completion message.
+    void calculateAll();
+    /// `majmenuautoc`: the mark of the automatic calculation, then the first item of group 1.
+    void majmenuautoc();
+    /// Runs `step` under the guard of one user action.
+    void guarded(const std::function<void()>& step);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildStatusBar();
+    MenuActions menuActions();
+    void recherchervelm41();
+    void applyPosition();
+    void mepcouleurs();
+    void switchPane(int pane);
+    void switchTabsAtFoot();
+    void switchAutoCalculation();
+    void confirmGroupingReplacement();
+    void compress();
+    void clickListBarItem(int group, int item);
+    void timerFired();
+    void checkRelease();
+    void saveSettings();
+
+    tables::Installation& installation_;
+    Settings settings_;
+    std::filesystem::path settingsFile_;
+    const platform::TemporaryFolder& temporary_;
+    std::function<bool(QWidget*, std::optional<int>)> askPassword_;
+    std::function<std::optional<std::filesystem::path>(QWidget*, const QString&)> askHostFolder_;
+    std::unique_ptr<MessageBoxFeedback> ownFeedback_;
+    Feedback* feedback_ = nullptr;
+
+    explorer::WindowState state_;
+    Variables publics_;
+    Workspace workspace_;
+    Procedures procedures_;
+    Procedures forms_{Procedures::Kind::Form};
+    std::shared_ptr<Object> windowObject_;
+
+    explorer::ExplorerControl* explorer_ = nullptr;
+    std::unique_ptr<Navigation> navigation_;
+    std::unique_ptr<Documents> documents_;
+    MenuMarks marks_;
+    QToolButton* tipsHelpOff_ = nullptr;
+    QToolButton* btnexcel_ = nullptr;
+    QTimer timer_;
+
+    StartMode demarrage_ = StartMode::HostFound;
+    bool system_ = false;
+    std::string modemenu_ = "V40";
+    bool releaseChecked_ = false;
+};
+
+} // namespace drf::shell

@@ -1,0 +1,126 @@
+#include "shell/procedures.h"
+
+#include "base/text.h"
+#include "computation/declaration_cursors.h"
+#include "computation/declaration_sources.h"
+#include "computation/paid_ledger.h"
+#include "explorer/explorer_control.h"
+#include "shell/documents.h"
+#include "shell/explorer_object.h"
+#include "shell/main_window.h"
+#include "shell/navigation.h"
+#include "tables/code_lists.h"
+
+namespace drf::shell {
+
+namespace {
+
+void registerNavigation(Procedures& procedures, MainWindow& window)
+{
+    procedures.add("TRMEPGEN",
+                   [&window](const Value&, std::string bar) { window.navigation().TRMEPGEN(bar); });
+    procedures.add("TRMEPLIST", [&window](const Value&, std::string tree, std::optional<bool> expanded) {
+        window.navigation().TRMEPLIST(tree, expanded.value_or(false));
+    });
+    procedures.add("LVMEPGEN",
+                   [&window](const Value&, std::string bar) { window.navigation().LVMEPGEN(bar); });
+    procedures.add("LVMEPLIST", [&window](const Value&, std::string list, std::optional<std::string> filter,
+                                          std::optional<std::string> label) {
+        window.navigation().LVMEPLIST(list, filter.value_or(""), label.value_or(""));
+    });
+    procedures.add("LBMEPLIST", [&window](const Value&, std::optional<bool> system) {
+        window.navigation().LBMEPLIST(system.value_or(window.systemMode()));
+    });
+    procedures.add("menusystem", [&window](const Value&) { window.menusystem(); });
+}
+
+void registerDocuments(Procedures& procedures, MainWindow& window)
+{
+    procedures.add("trlrtf", [&window](const Value&, std::string tree, std::optional<bool> expanded) {
+        window.documents().trlrtf(window.state().tree, tree, expanded.value_or(false));
+    });
+    procedures.add("BRMEPHTML", [&window](const Value&, int key) { window.documents().BRMEPHTML(key); });
+    procedures.add("open_help",
+                   [&window](const Value&, std::string page) { window.documents().open_help(page); });
+    procedures.add("Open_PDF_File", [&window](std::string file) {
+        Open_PDF_File(std::filesystem::path(std::u8string(file.begin(), file.end())),
+                      window.installation().velmdrf / settingsFileName, window.feedback());
+    });
+}
+
+void registerHelpers(Procedures& procedures, MainWindow& window)
+{
+    procedures.add("monmessage", [&window](std::string text) { window.feedback().monmessage(text); });
+    procedures.add("TabsTexte", &TabsTexte);
+    procedures.add("SuiteTexte", &SuiteTexte);
+    procedures.add("SuiteNombre", &SuiteNombre);
+    procedures.add("remplacepvirgule", &remplacepvirgule);
+    procedures.add("parammonetaire", [&window] { return tables::parammonetaire(window.installation()); });
+    procedures.add("ModeleDRF",
+                   [&window](std::string form) { return tables::ModeleDRF(window.installation(), form); });
+    procedures.add("AUTOC", [&window] { return tables::autoCalculation(window.installation()) ? 1 : 0; });
+}
+
+/// The explorer control behind a command's `this`.
+explorer::ExplorerControl& controlOf(Object& object)
+{
+    auto* explorer = dynamic_cast<ExplorerObject*>(&object);
+    if (explorer == nullptr)
+        throw Error("L'explorateur est attendu à la place de " + object.objectName());
+    return explorer->control();
+}
+
+/// Leaves a view's cursors in the workspace and shows its title and message.
+void showView(Interpreter& interpreter, MainWindow& window, explorer::ExplorerControl& control,
+              const DeclarationView& view, ViewKind kind)
+{
+    Workspace& workspace =
+        interpreter.context().workspace != nullptr ? *interpreter.context().workspace : window.workspace();
+    const auto cursors = viewCursors(view, kind);
+    for (const auto& cursor : {cursors.cerfat2, cursors.cerfaT2TX, cursors.cerfat2_1, cursors.resultatadr})
+        if (cursor != nullptr)
+            workspace.putCursor(cursor);
+    if (view.title)
+        control.setLvtitletext(QString::fromStdString(*view.title));
+    if (view.message)
+        window.feedback().monmessage(*view.message);
+}
+
+void registerDeclarations(Procedures& procedures, MainWindow& window)
+{
+    procedures.add("drf", [&window](Interpreter& interpreter, Object& explorer, std::optional<int> meuble) {
+        auto& control = controlOf(explorer);
+        const auto view = ::drf::drf(window.installation(), declarationNode(control), meuble.value_or(0));
+        showView(interpreter, window, control, view, ViewKind::Property);
+    });
+    procedures.add(
+        "drfassoc", [&window](Interpreter& interpreter, Object& explorer, std::optional<int> meuble) {
+            auto& control = controlOf(explorer);
+            const auto view =
+                ::drf::drfassoc(window.installation(), declarationNode(control), meuble.value_or(0));
+            showView(interpreter, window, control, view, ViewKind::Associates);
+        });
+    procedures.add("calculdrf", [&window](int propr) {
+        const auto& declaration = window.settings().declaration;
+        const CalculationSettings calculation{.annee = declaration.fiscannee,
+                                              .honor = declaration.fischonor,
+                                              .honorttc = declaration.fischonorttc,
+                                              .conversion = {declaration.cdeb, declaration.cfin},
+                                              .fiscal = {declaration.fiscdeb, declaration.fiscfin},
+                                              .vmeuble = declaration.fiscmeuble};
+        return static_cast<int>(::drf::calculdrf(window.installation(), propr, calculation).rows);
+    });
+    procedures.add("Calculdrftspropr", [&window] { window.calculateAll(); });
+}
+
+} // namespace
+
+void registerProcedures(Procedures& procedures, MainWindow& window)
+{
+    registerNavigation(procedures, window);
+    registerDocuments(procedures, window);
+    registerHelpers(procedures, window);
+    registerDeclarations(procedures, window);
+}
+
+} // namespace drf::shell

@@ -1,0 +1,265 @@
+#include "shell/main_window.h"
+
+#include "explorer/explorer_control.h"
+#include "explorer/list_bar.h"
+#include "qt_application.h"
+#include "shell/navigation.h"
+#include "tables/layouts.h"
+#include "xbase/table.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace drf::shell {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+/// A copy of the module folder that the build lays out, with its demonstration host.
+class ModuleCopy
+{
+public:
+    ModuleCopy()
+        : root_(fs::temp_directory_path() /
+                ("drf-window-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++)))
+    {
+        fs::create_directories(root_);
+        fs::copy(DRF_MODULE_FOLDER, root_ / "DRF", fs::copy_options::recursive);
+        installation = tables::Installation::withDemonstrationHost(root_ / "DRF");
+    }
+    ~ModuleCopy() { fs::remove_all(root_); }
+
+    fs::path settingsFile() const { return installation.velmdrf / "drf.ini"; }
+
+    /// Appends list-bar records to the copied `ztab`.
+    void addListBarRecords(const std::vector<tables::Ztab>& rows)
+    {
+        auto ztab = xbase::Table::open(installation.velmdrfs / "ztab.dbf", xbase::OpenMode::Shared);
+        tables::appendAll<tables::Ztab>(ztab, rows);
+    }
+
+    tables::Installation installation;
+
+private:
+    static int& counter()
+    {
+        static int next = 0;
+        return next;
+    }
+    fs::path root_;
+};
+
+struct Started
+{
+    explicit Started(ModuleCopy& module, Settings settings = {}, bool passwordAccepted = false)
+        : temporary(fs::temp_directory_path())
+        , window({.installation = module.installation,
+                  .settings = std::move(settings),
+                  .settingsFile = module.settingsFile(),
+                  .temporary = temporary,
+                  .askPassword =
+                      [this, passwordAccepted](QWidget*, std::optional<int>) {
+                          ++passwordAsked;
+                          return passwordAccepted;
+                      },
+                  .askHostFolder = [](QWidget*, const QString&) { return std::optional<fs::path>(); },
+                  .autoCalculationDelay = 3600 * 1000,
+                  .feedback = &feedback})
+    {
+        window.initdefaut(StartMode::HostFound);
+    }
+
+    explorer::ExplorerControl& explorer() { return window.explorer(); }
+
+    std::vector<std::string> groupCaptions()
+    {
+        std::vector<std::string> captions;
+        for (int group = 1; group <= explorer().listBar()->groups(); ++group)
+            captions.push_back(explorer().lbbartext(group).toStdString());
+        return captions;
+    }
+
+    QAction* menuEntry(const QString& menu, const QString& caption)
+    {
+        for (auto* top : window.menuBar()->findChildren<QMenu*>())
+            if (top->objectName() == menu)
+                for (auto* action : top->actions())
+                    if (action->text() == caption)
+                        return action;
+        return nullptr;
+    }
+
+    RecordingFeedback feedback;
+    int passwordAsked = 0;
+    platform::TemporaryFolder temporary;
+    MainWindow window;
+};
+
+TEST(MainWindow, StartsOnTheDemonstrationHostWithTheFirstDeclarationListShown)
+{
+    testing::application();
+    ModuleCopy module;
+    Started started(module);
+
+    EXPECT_THAT(started.feedback.messages, IsEmpty());
+    EXPECT_EQ(started.window.windowTitle().toStdString(),
+              module.installation.happli + " 2011 - " + module.installation.hcopyright);
+    EXPECT_THAT(started.groupCaptions(), Contains("Foncier 2011"));
+    EXPECT_EQ(started.window.state().tree.trtabsbarname, "Déclarations");
+    EXPECT_GT(started.explorer().trchildren(0), 0) << "the owners of the demonstration host";
+    EXPECT_GT(started.explorer().trselected(), 0);
+    EXPECT_NE(started.window.state().selection.ecpropr, 0);
+    EXPECT_FALSE(started.explorer().brdisplay()) << "the document pane starts hidden";
+    EXPECT_FALSE(started.window.hideDocumentsButton()->isVisible());
+}
+
+TEST(MainWindow, ClickingThroughOwnersTreeAndListSetsTheSelection)
+{
+    testing::application();
+    ModuleCopy module;
+    Started started(module);
+    auto& explorer = started.explorer();
+
+    const int consultation = 4;
+    explorer.setLbactivelist(consultation);
+    explorer.lbitemclick(consultation, 1);
+    EXPECT_EQ(started.window.state().list.lvtabname, "Propriétaires") << "the owners' list, without a tree";
+    EXPECT_GT(explorer.lvlistcount(), 0);
+
+    explorer.lbitemclick(consultation, 2);
+    ASSERT_EQ(started.window.state().tree.trtabname, "Propriétaires");
+    ASSERT_GE(explorer.trchildren(0), 2);
+    explorer.trchange(2);
+    EXPECT_EQ(started.window.state().selection.ecpropr, explorer.trcelltext(2, 1).toInt());
+    EXPECT_GT(explorer.lvcolumncount(), 0);
+    EXPECT_THAT(started.feedback.messages, IsEmpty());
+}
+
+TEST(MainWindow, SystemModeAtStartNeedsThePassword)
+{
+    testing::application();
+    for (bool accepted : {false, true}) {
+        ModuleCopy module;
+        tables::Ztab group{
+            .bname = "Admin", .type = "LBB", .alias = "Administration", .workarea = 9, .filtredef = "SYSTEM"};
+        tables::Ztab item{.bname = "Tables",
+                          .type = "LBL",
+                          .alias = "Tables",
+                          .filtre = "x = 1",
+                          .workarea = 9,
+                          .filtredef = "SYSTEM",
+                          .rang = 1};
+        module.addListBarRecords({group, item});
+        Settings settings;
+        settings.modemenu = "SYSTEM";
+        Started started(module, settings, accepted);
+
+        EXPECT_EQ(started.passwordAsked, 1);
+        EXPECT_EQ(started.window.systemMode(), accepted);
+        EXPECT_EQ(started.window.modemenu(), accepted ? "SYSTEM" : "V40");
+        if (accepted)
+            EXPECT_THAT(started.groupCaptions(), Contains("Administration"));
+        else
+            EXPECT_THAT(started.groupCaptions(), Not(Contains("Administration")));
+
+        started.window.menusystem();
+        EXPECT_EQ(started.passwordAsked, accepted ? 1 : 2) << "switching off asks nothing";
+        EXPECT_FALSE(started.window.systemMode());
+    }
+}
+
+TEST(MainWindow, TheDisplayMenuShowsAndHidesPanesWithTheirMarks)
+{
+    testing::application();
+    ModuleCopy module;
+    Started started(module);
+    auto* list = started.menuEntry("affichage", "Liste détaillée");
+    auto* documents = started.menuEntry("affichage", "Visualiseur de documents");
+    auto* foot = started.menuEntry("affichage", "Onglets en pied");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(documents, nullptr);
+    ASSERT_NE(foot, nullptr);
+
+    EXPECT_TRUE(list->isChecked());
+    list->trigger();
+    EXPECT_FALSE(started.explorer().lvdisplay());
+    EXPECT_FALSE(list->isChecked());
+    list->trigger();
+    EXPECT_TRUE(started.explorer().lvdisplay());
+    EXPECT_TRUE(list->isChecked());
+
+    EXPECT_FALSE(documents->isChecked());
+    documents->trigger();
+    EXPECT_TRUE(started.explorer().brdisplay());
+    EXPECT_TRUE(documents->isChecked());
+    QTest::mouseClick(started.window.hideDocumentsButton(), Qt::LeftButton);
+    EXPECT_FALSE(started.explorer().brdisplay());
+    EXPECT_FALSE(documents->isChecked());
+
+    EXPECT_TRUE(foot->isChecked());
+    foot->trigger();
+    EXPECT_EQ(started.window.navigation().tabstype, 1);
+    EXPECT_FALSE(foot->isChecked());
+}
+
+TEST(MainWindow, AFailedComputationShowsItsErrorAndNoCompletionMessage)
+{
+    testing::application();
+    ModuleCopy module;
+    Started started(module);
+    fs::remove(module.installation.velmdata / "propr.dbf");
+
+    started.menuEntry("traitement", "Calcul Déclaration tout propriétaire")->trigger();
+
+    ASSERT_EQ(started.feedback.messages.size(), 1u);
+    EXPECT_THAT(started.feedback.messages[0], HasSubstr("propr"));
+    EXPECT_THAT(started.feedback.messages[0], Not(HasSubstr("terminé")));
+}
+
+TEST(MainWindow, AComputationOfAllOwnersEndsWithItsCompletionMessage)
+{
+    testing::application();
+    ModuleCopy module;
+    Started started(module);
+
+    started.menuEntry("traitement", "Calcul Déclaration tout propriétaire")->trigger();
+
+    ASSERT_EQ(started.feedback.messages.size(), 1u);
+    EXPECT_THAT(started.feedback.messages[0], HasSubstr("Calcul terminé"));
+    EXPECT_THAT(started.feedback.progress, Contains("end"));
+}
+
+TEST(MainWindow, AGarbledWindowPositionGivesTheDefaultAndTheSavedPositionIsTheWindows)
+{
+    testing::application();
+    ModuleCopy module;
+    {
+        std::ofstream ini(module.settingsFile(), std::ios::app);
+        ini << "[WINDOW]\nPosition=abc,,\n";
+    }
+    {
+        Started started(module, loadSettings(module.settingsFile()));
+        EXPECT_GE(started.window.width(), 685);
+        EXPECT_GE(started.window.height(), 480);
+        started.window.setGeometry(10, 20, 900, 600);
+    }
+    const auto saved = loadSettings(module.settingsFile()).position;
+    EXPECT_EQ(saved.width, 900);
+    EXPECT_EQ(saved.left, 10);
+}
+
+} // namespace
+} // namespace drf::shell
