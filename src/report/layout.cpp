@@ -52,11 +52,15 @@ LayoutExpression expressionOf(std::string_view text, const SourceLine& line)
 {
     if (text.empty())
         line.fail("expression manquante");
+    std::optional<Expression> expression;
     try {
-        return {Expression::parse(text), line.number};
+        expression = Expression::parse(text);
     } catch (const Error& error) {
         throw error.withContext(layoutPlace(line.file, line.number));
     }
+    if (!expression->isPure())
+        line.fail("une mise en page n'appelle pas de procédure : « " + std::string(text) + " »");
+    return {std::move(*expression), line.number};
 }
 
 int positiveNumber(std::string_view text, const SourceLine& line, std::string_view what)

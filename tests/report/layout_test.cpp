@@ -61,6 +61,8 @@ TEST(Layout, AFaultNamesTheFileAndLine)
         {"cursor: Z\ncolumn: Nom | nom | 10 | sum\n", ", ligne 2 : option de colonne inconnue : « sum »"},
         {"cursor: Z\n\ncolumn: Nom | nom + | 10\n", ", ligne 3 :"},
         {"cursor: Z\ncolumn: Nom |  | 10\n", ", ligne 2 : expression manquante"},
+        {"cursor: Z\nheading: calculdrf(1)\ncolumn: N | n | 1\n",
+         ", ligne 2 : une mise en page n'appelle pas de procédure"},
         {"cursor: Z\nheading \"Titre\"\n", ", ligne 2 : « mot: valeur » attendu"},
         {"cursor: Z\ngroup: a\ngroup: b\ncolumn: N | n | 1\n", ", ligne 3 : un seul regroupement"},
         {"column: Nom | nom | 10\n", " : aucune ligne « cursor: »"},
