@@ -6,6 +6,7 @@
 #include "computation/host_books.h"
 #include "computation/paid_ledger.h"
 #include "samplehost/hosts.h"
+#include "support/demonstration.h"
 #include "tables/layouts.h"
 
 #include <gmock/gmock.h>
@@ -13,7 +14,6 @@
 
 #include <filesystem>
 #include <map>
-#include <random>
 #include <string>
 
 namespace drf {
@@ -28,32 +28,16 @@ namespace {
 using namespace drf::literals;
 namespace fs = std::filesystem;
 
-constexpr int martin = 1;
-constexpr int horizon = 2;
+using demonstration::horizon;
+using demonstration::martin;
 
-/// The installed module folder with the demonstration host beside it, in a temporary folder.
 class Demonstration : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        std::random_device seed;
-        root = fs::temp_directory_path() / ("drf-demo-" + std::to_string(seed()));
-        installation = tables::Installation::forModuleFolder(root / "drf");
-        installation.velmdata = root / "Data";
-        fs::create_directories(installation.velmdrf);
-        for (const char* folder : {"Datadrf", "Systemdrf"})
-            fs::copy(fs::path(DRF_MODULE_TREE) / folder, installation.velmdrf / folder,
-                     fs::copy_options::recursive);
-        samplehost::SampleHost host;
-        samplehost::buildDemonstration(host);
-        host.write(installation.velmdata);
-
-        CalculationSettings settings;
-        settings.annee = 2011;
-        settings.fiscal = {Date::fromYmd(2011, 1, 1), Date::fromYmd(2011, 12, 31)};
-        calculdrf(installation, martin, settings);
-        calculdrf(installation, horizon, settings);
+        root = demonstration::newTemporaryFolder("drf-demo-");
+        installation = demonstration::layOutDemonstration(root);
     }
     static void TearDownTestSuite() { fs::remove_all(root); }
 

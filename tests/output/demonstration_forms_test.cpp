@@ -10,12 +10,11 @@
 #include "output/xfdf/return_forms.h"
 #include "output/xfdf_check.h"
 #include "samplehost/hosts.h"
+#include "support/demonstration.h"
 #include "tables/layouts.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <random>
 
 namespace drf {
 namespace {
@@ -26,8 +25,8 @@ using ::testing::Field;
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
-constexpr int martin = 1;
-constexpr int horizon = 2;
+using demonstration::horizon;
+using demonstration::martin;
 constexpr int bernard = 1;
 
 class Demonstration : public ::testing::Test
@@ -35,22 +34,8 @@ class Demonstration : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        std::random_device seed;
-        root = fs::temp_directory_path() / ("drf-forms-" + std::to_string(seed()));
-        installation = tables::Installation::forModuleFolder(root / "drf");
-        installation.velmdata = root / "Data";
-        fs::create_directories(installation.velmdrf);
-        for (const char* folder : {"Datadrf", "Systemdrf"})
-            fs::copy(fs::path(DRF_MODULE_TREE) / folder, installation.velmdrf / folder,
-                     fs::copy_options::recursive);
-        samplehost::SampleHost host;
-        samplehost::buildDemonstration(host);
-        host.write(installation.velmdata);
-        CalculationSettings settings;
-        settings.annee = 2011;
-        settings.fiscal = {Date::fromYmd(2011, 1, 1), Date::fromYmd(2011, 12, 31)};
-        calculdrf(installation, martin, settings);
-        calculdrf(installation, horizon, settings);
+        root = demonstration::newTemporaryFolder("drf-forms-");
+        installation = demonstration::layOutDemonstration(root);
     }
     static void TearDownTestSuite() { fs::remove_all(root); }
 
