@@ -7,8 +7,6 @@
 #include "tables/layouts.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <unordered_map>
 
 namespace drf::explorer {

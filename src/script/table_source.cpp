@@ -42,13 +42,24 @@ void TableSource::loadFirstRow()
 {
     current_.reset();
     currentView_.reset();
-    bool found = false;
-    scanVisible([&](const xbase::RecordView& record) {
-        if (found)
-            return;
-        found = true;
-        current_.emplace(table_->read(record.recno()));
-    });
+    auto visible = [&](const xbase::RecordView& record) {
+        return !record.deleted() && (!filter_ || filter_->test(record));
+    };
+    if (order_.empty()) {
+        xbase::RecordReader reader(*table_);
+        while (auto record = reader.next())
+            if (visible(*record)) {
+                current_.emplace(table_->read(record->recno()));
+                break;
+            }
+    } else
+        for (auto recno : table_->seek(order_, Value(std::string()))) {
+            auto record = table_->read(recno);
+            if (visible(record.view())) {
+                current_.emplace(std::move(record));
+                break;
+            }
+        }
     if (current_)
         currentView_.emplace(current_->view());
 }

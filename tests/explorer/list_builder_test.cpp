@@ -304,16 +304,17 @@ TEST_F(ListBuilderTest, StoredLinesSetUpTheColumnsAndMayBuildTheRows)
     EXPECT_EQ(workspace.cursor("ZSQL")->size(), 2u);
 }
 
-TEST_F(ListBuilderTest, TenantsWhoLeftAreRed)
+TEST_F(ListBuilderTest, TenantsComeInTheOrderOfTheTagAndThoseWhoLeftAreRed)
 {
+    definitions[1].order = "nom";
     writeMetadata();
     window.tree.trtabname = "Propriétaires";
     pane.node = {1, "001", "", "", "", 1, "Clients"};
 
     ASSERT_TRUE(fill("Clients"));
 
-    EXPECT_THAT(pane.rows, ElementsAre("    1 ;Petit", "    2 ;Grand"));
-    EXPECT_THAT(pane.red, ElementsAre(0));
+    EXPECT_THAT(pane.rows, ElementsAre("    2 ;Grand", "    1 ;Petit"));
+    EXPECT_THAT(pane.red, ElementsAre(1));
 }
 
 TEST_F(ListBuilderTest, OnTheControlStoredLinesReachItsMembers)
