@@ -3,7 +3,7 @@
 
 #include "computation/cerfa_expansion.h"
 
-#include "platform/path.h"
+#include "computation/host_books.h"
 #include "tables/layouts.h"
 #include "xbase/table.h"
 
@@ -20,16 +20,10 @@ struct TermFiles
     xbase::Table cerfar, cerfap, cerfac;
 };
 
-std::filesystem::path tablePath(const std::filesystem::path& datadrf, std::string_view name)
-{
-    const std::string file = std::string(name) + ".dbf";
-    return platform::findNoCase(datadrf, file).value_or(datadrf / file);
-}
-
 TermFiles openTermFiles(const std::filesystem::path& datadrf)
 {
     auto open = [&](std::string_view name) {
-        return xbase::Table::open(tablePath(datadrf, name), xbase::OpenMode::Exclusive);
+        return xbase::Table::open(tableFile(datadrf, name), xbase::OpenMode::Exclusive);
     };
     return {open("cerfar"), open("cerfap"), open("cerfac")};
 }
@@ -58,15 +52,15 @@ void replaceFormRows(xbase::Table& table, std::string_view formCode, const std::
 
 CerfaTables readCerfaTables(const std::filesystem::path& datadrf)
 {
-    return {.cerfa = tables::readFile<tables::Cerfa>(tablePath(datadrf, "cerfa")),
-            .terms = {.cerfar = tables::readFile<tables::Cerfar>(tablePath(datadrf, "cerfar")),
-                      .cerfap = tables::readFile<tables::CerfaTerm>(tablePath(datadrf, "cerfap")),
-                      .cerfac = tables::readFile<tables::CerfaTerm>(tablePath(datadrf, "cerfac"))}};
+    return {.cerfa = tables::readFile<tables::Cerfa>(tableFile(datadrf, "cerfa")),
+            .terms = {.cerfar = tables::readFile<tables::Cerfar>(tableFile(datadrf, "cerfar")),
+                      .cerfap = tables::readFile<tables::CerfaTerm>(tableFile(datadrf, "cerfap")),
+                      .cerfac = tables::readFile<tables::CerfaTerm>(tableFile(datadrf, "cerfac"))}};
 }
 
 void prepacerfa(const std::filesystem::path& datadrf, std::string_view formCode, Feedback& feedback)
 {
-    const auto lines = tables::readFile<tables::Cerfa>(tablePath(datadrf, "cerfa"));
+    const auto lines = tables::readFile<tables::Cerfa>(tableFile(datadrf, "cerfa"));
     const CerfaTerms expanded = expandFormulas(formCode, lines);
 
     TermFiles files = openTermFiles(datadrf);

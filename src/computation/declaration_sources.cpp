@@ -1,13 +1,10 @@
 #include "computation/declaration_sources.h"
 
-#include "base/error.h"
 #include "computation/cerfa_tables.h"
 #include "computation/host_books.h"
 #include "tables/code_lists.h"
 #include "tables/layouts.h"
 #include "xbase/table.h"
-
-#include <cstdio>
 
 namespace drf {
 
@@ -41,13 +38,6 @@ template std::vector<tables::Fourniss> ownerRows(const std::filesystem::path&, s
 
 namespace {
 
-std::string ownerCode(int propr)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%03d", propr);
-    return text;
-}
-
 bool hasFoncier(const tables::Installation& installation)
 {
     return std::filesystem::exists(tableFile(installation.velmdrfd, "foncier"));
@@ -80,7 +70,7 @@ tables::Propr readOwner(const tables::Installation& installation, int propr)
     auto rows = tables::readWhere<tables::Propr>(table, {},
                                                  [&](const tables::Propr& row) { return row.code == propr; });
     if (rows.empty())
-        throw Error("Propriétaire " + ownerCode(propr) + " introuvable dans la table des propriétaires.");
+        throw unknownOwner(propr);
     return rows.front();
 }
 

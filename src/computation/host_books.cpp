@@ -5,6 +5,7 @@
 #include "tables/code_lists.h"
 #include "tables/layouts.h"
 
+#include <fmt/format.h>
 #include <string>
 
 namespace drf {
@@ -53,6 +54,11 @@ void readLedger(const tables::Installation& installation, const AllocationSettin
 }
 
 } // namespace
+
+Error unknownOwner(int propr)
+{
+    return Error(fmt::format("Propriétaire {:03d} introuvable dans la table des propriétaires.", propr));
+}
 
 std::filesystem::path tableFile(const std::filesystem::path& folder, std::string_view name)
 {

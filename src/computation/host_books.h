@@ -7,6 +7,7 @@
 /// lines, and the lines of loan repayments of the period. A bank line of an ordinary payment, for
 /// one, never takes part, so it is dropped as it is read.
 
+#include "base/error.h"
 #include "computation/allocation.h"
 #include "tables/installation.h"
 
@@ -19,6 +20,9 @@ namespace drf {
 
 /// The file of a host or module table in `folder`, whatever the case of its name on disk.
 std::filesystem::path tableFile(const std::filesystem::path& folder, std::string_view name);
+
+/// The error of an owner code that the host's `propr` table does not hold.
+Error unknownOwner(int propr);
 
 /// `revenus`, `charg` and `reduc` of the host, and the code list "DRF03".
 SharedTables readSharedTables(const tables::Installation& installation);

@@ -104,7 +104,7 @@ const tables::Propr& requireOwner(const std::vector<tables::Propr>& all, int pro
 {
     auto found = std::find_if(all.begin(), all.end(), [&](const auto& o) { return o.code == propr; });
     if (found == all.end())
-        throw Error(fmt::format("Propriétaire inconnu : {:03d}", propr));
+        throw unknownOwner(propr);
     return *found;
 }
 
