@@ -88,13 +88,14 @@ public:
         , sums_(layout.columns.size())
     {}
 
+    /// Adds the amount as it is printed, so that a total is the sum of the lines above it.
     void add(std::size_t column, const Value& value, std::size_t row, const Evaluator& evaluate)
     {
         if (value.isNull())
             return;
         if (!value.isNumber())
             evaluate.failTotal(layout_.columns[column], row, value);
-        sums_[column] += value.number();
+        sums_[column] += value.number().round(layout_.columns[column].places);
     }
 
     /// The line of these totals; the label goes in the first cell, which the renderer spreads
@@ -106,7 +107,7 @@ public:
         for (std::size_t i = 0; i < sums_.size(); ++i) {
             const auto& column = layout_.columns[i];
             if (column.total)
-                total.cells[i] = sums_[i].round(column.places).toLocalString(column.places);
+                total.cells[i] = sums_[i].toLocalString(column.places);
         }
         return total;
     }

@@ -51,7 +51,8 @@ struct ReportBody
 };
 
 /// Binds the layout to the cursor and the variables, then evaluates it over the cursor's visible
-/// rows in their order. Throws `Error` naming the layout, its line and the cursor row at fault.
+/// rows in their order. Totals add the amounts as printed, each rounded to its column's places.
+/// Throws `Error` naming the layout, its line and the cursor row at fault.
 ReportBody evaluateReport(Layout& layout, const Cursor& cursor, Scope& variables);
 
 /// A cell's printed text: numbers in French with `places` decimals ("1 234,50"), dates as

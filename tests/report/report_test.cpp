@@ -154,17 +154,34 @@ TEST_F(ReportTest, ANarrowColumnWrapsItsTextAndShrinksItsNumbersRatherThanClipTh
     EXPECT_THAT(commandOutput("pdfinfo '" + file.string() + "'"), HasSubstr("842 x 595 pts (A4)"));
 }
 
+TEST_F(ReportTest, ATotalIsTheSumOfTheAmountsAsPrinted)
+{
+    writeLayout("TIERS", "cursor: ZSQL\n"
+                         "column: Part | libelle | 30\n"
+                         "column: Montant | montant | 20 | total\n");
+    Cursor cursor("ZSQL", {{.name = "libelle", .type = ColumnType::Text},
+                           {.name = "montant", .type = ColumnType::Number}});
+    for (const char* share : {"Associé A", "Associé B", "Associé C"})
+        cursor.append({share, 100.00_eur / Decimal(3)});
+
+    auto printed = text(toPdf("TIERS", cursor));
+
+    EXPECT_THAT(printed, AllOf(HasSubstr("33,33"), HasSubstr("99,99"), Not(HasSubstr("100,00"))));
+}
+
 TEST_F(ReportTest, AFaultyLayoutOrRunIsRefusedWithAMessageNamingTheLayout)
 {
     auto cursor = rents();
     writeLayout("INCONNU", "cursor: ZSQL\ncolumn: Nom | nomproprio | 10\n");
     writeLayout("TEXTE", "cursor: ZSQL\ncolumn: Nom | libelle | 10 | total\n");
     writeLayout("AUTRE", "cursor: ZLISTE\ncolumn: Nom | libelle | 10\n");
+    writeLayout("CORRECTE", "cursor: ZSQL\ncolumn: Nom | libelle | 10\n");
     writeLayout("VARIABLE", "cursor: ZSQL\nheading: zlibetat\ncolumn: Nom | libelle | 10\n");
     struct Case
     {
         std::string layout;
         std::string message;
+        std::filesystem::path file = {};
     };
     const Case cases[] = {
         {"ABSENT", "Mise en page « ABSENT » introuvable"},
@@ -173,9 +190,11 @@ TEST_F(ReportTest, AFaultyLayoutOrRunIsRefusedWithAMessageNamingTheLayout)
                   "totalise une valeur de type texte"},
         {"AUTRE", "Mise en page « AUTRE.layout » : elle imprime le curseur ZLISTE, pas ZSQL"},
         {"VARIABLE", "Mise en page « VARIABLE.layout », ligne 2"},
+        {"CORRECTE", "absent/CORRECTE.pdf", folder.path() / "absent" / "CORRECTE.pdf"},
     };
-    for (const auto& [layout, message] : cases) {
-        auto file = folder.path() / (layout + ".pdf");
+    for (auto [layout, message, file] : cases) {
+        if (file.empty())
+            file = folder.path() / (layout + ".pdf");
         try {
             runReport(folder.path(), layout, *cursor, variables, Pdf{file});
             ADD_FAILURE() << layout << " ran";
