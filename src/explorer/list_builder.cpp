@@ -148,20 +148,14 @@ std::vector<std::string> lvStatements(std::string_view line, int columns)
     if (equals == std::string_view::npos)
         throw Error("Ligne [LV] sans « = » : " + std::string(line));
     std::string property(trim(line.substr(0, equals)));
-    std::string_view values = line.substr(equals + 1);
+    auto values = split(line.substr(equals + 1), ',');
+    if (values.size() < static_cast<std::size_t>(std::max(columns, 0)))
+        throw Error("Ligne [LV] : " + std::to_string(values.size()) + " valeurs pour " +
+                    std::to_string(columns) + " colonnes dans « " + std::string(line) + " »");
     std::vector<std::string> statements;
-    for (int i = 1; i <= columns; ++i) {
-        auto comma = values.find(',');
-        if (values.empty() && comma == std::string_view::npos && i > 1)
-            throw Error("Ligne [LV] : " + std::to_string(i - 1) + " valeurs pour " + std::to_string(columns) +
-                        " colonnes dans « " + std::string(line) + " »");
-        std::string_view value = values.substr(0, comma);
-        statements.push_back(property + "(" + std::to_string(i) + ")=" + std::string(value));
-        values = comma == std::string_view::npos ? std::string_view() : values.substr(comma + 1);
-        if (comma == std::string_view::npos && i < columns)
-            throw Error("Ligne [LV] : " + std::to_string(i) + " valeurs pour " + std::to_string(columns) +
-                        " colonnes dans « " + std::string(line) + " »");
-    }
+    for (int i = 1; i <= columns; ++i)
+        statements.push_back(property + "(" + std::to_string(i) +
+                             ")=" + std::string(values[static_cast<std::size_t>(i - 1)]));
     return statements;
 }
 
@@ -546,6 +540,9 @@ private:
             filter_ = filter;
             label_ = label;
         }
+        locals_.set("plvtabname", Value(name_));
+        locals_.set("lefiltre", Value(filter_));
+        locals_.set("libfiltre", Value(label_));
     }
 
     void setUpToolbar()
@@ -631,9 +628,7 @@ private:
         env_.publics.set("sqlclausewhere", Value(where_));
         env_.publics.set("marequete",
                          Value(where_.empty() ? std::string() : std::string(setFilterTo) + where_));
-        locals_.set("plvtabname", Value(name_));
         locals_.set("lefiltre", Value(filter_));
-        locals_.set("libfiltre", Value(label_));
     }
 
     void runSqlLines(const std::vector<std::string>& lines)

@@ -320,7 +320,6 @@ TEST_F(ListBuilderTest, TenantsComeInTheOrderOfTheTagAndThoseWhoLeftAreRed)
 TEST_F(ListBuilderTest, OnTheControlStoredLinesReachItsMembers)
 {
     writeMetadata("[LV]\n.lvcolumntext=\"Code\",\"Nom\"\n");
-    testing::application();
     ExplorerControl control;
     std::vector<std::string> toolbars;
     ControlListPane controlPane(control,

@@ -230,7 +230,6 @@ class TreeOnControlTest : public TreeBuilderTest
 protected:
     TreeOnControlTest()
     {
-        testing::application();
         installation.velmdata = scratch.path();
         window.tree.trtabsbarname = "Compteurs";
         QObject::connect(&control, &ExplorerControl::TrChange, [this](int node) {
