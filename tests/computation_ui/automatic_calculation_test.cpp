@@ -43,10 +43,10 @@ struct HeldWait
 };
 
 /// A wait that ends as soon as the dialog's event loop runs, after `meanwhile`.
-WaitStarter endsAtOnce(std::function<void(QWidget&)> meanwhile = {})
+WaitStarter endsAtOnce(const std::function<void(QWidget&)>& meanwhile = {})
 {
     return [meanwhile](QObject* owner, std::chrono::milliseconds, std::function<void()> fire) {
-        QTimer::singleShot(0, owner, [owner, meanwhile, fire] {
+        QTimer::singleShot(0, owner, [owner, meanwhile, fire = std::move(fire)] {
             if (meanwhile)
                 meanwhile(*static_cast<QWidget*>(owner));
             fire();

@@ -123,7 +123,7 @@ TEST_F(CalculationOfAnInstallation, SwitchingOnFromTheMenuComputesEveryOwnerAndT
     std::vector<Decimal> ticks;
     auto majmenuautoc = [&] { ticks.push_back(services.AUTOC()); };
     auto endsAtOnce = [](QObject* owner, std::chrono::milliseconds, std::function<void()> fire) {
-        QTimer::singleShot(0, owner, fire);
+        QTimer::singleShot(0, owner, std::move(fire));
     };
 
     switchAutoCalculation(nullptr, context, majmenuautoc, endsAtOnce);

@@ -42,7 +42,7 @@ QString qt(std::string_view text)
 QIcon picture(const tables::Installation& installation, std::string_view name)
 {
     auto file = installation.velmdrf / "Graphics" / std::filesystem::path(name);
-    for (auto candidate : {std::filesystem::path(file).replace_extension(".svg"), file})
+    for (const auto& candidate : {std::filesystem::path(file).replace_extension(".svg"), file})
         if (std::filesystem::exists(candidate))
             return QIcon(QString::fromStdString(candidate.string()));
     return {};
