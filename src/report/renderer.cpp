@@ -152,10 +152,12 @@ const QFont& fontOf(LineKind kind, const Metrics& metrics)
     return kind == LineKind::Row || kind == LineKind::Empty ? metrics.body : metrics.bold;
 }
 
-FittedLine fitLine(const BodyLine& line, const ReportBody& body, const Columns& columns,
-                   const Metrics& metrics)
+/// The line with its fonts at `scale` of their size.
+FittedLine fitLineAt(const BodyLine& line, const ReportBody& body, const Columns& columns,
+                     const Metrics& metrics, double scale)
 {
-    const QFont& font = fontOf(line.kind, metrics);
+    QFont font = fontOf(line.kind, metrics);
+    font.setPointSizeF(font.pointSizeF() * scale);
     double padding = metrics.mm(cellPaddingMm);
     FittedLine fitted{.line = &line};
     double height = 0;
@@ -177,8 +179,28 @@ FittedLine fitLine(const BodyLine& line, const ReportBody& body, const Columns& 
             height = std::max(height, textHeight(fitted.cells.back(), font, metrics));
         }
     }
+    for (auto& cell : fitted.cells)
+        cell.scale *= scale;
     fitted.height = height + 2 * metrics.mm(linePaddingMm);
     return fitted;
+}
+
+/// The line fitted into its columns. A line taller than `room` (a page's body, less a group
+/// caption) could be neither kept whole nor drawn unclipped, so it is drawn in the largest size
+/// that fits, found by halving the interval.
+FittedLine fitLine(const BodyLine& line, const ReportBody& body, const Columns& columns,
+                   const Metrics& metrics, double room)
+{
+    auto fitted = fitLineAt(line, body, columns, metrics, 1);
+    if (fitted.height <= room)
+        return fitted;
+    double fits = 0.01;
+    double tooLarge = 1;
+    for (int step = 0; step < 10; ++step) {
+        double scale = (fits + tooLarge) / 2;
+        (fitLineAt(line, body, columns, metrics, scale).height <= room ? fits : tooLarge) = scale;
+    }
+    return fitLineAt(line, body, columns, metrics, fits);
 }
 
 /// The parts repeated on every page: headings, column captions and the footer.
@@ -272,7 +294,7 @@ private:
         auto& caption = result_.extraLines.emplace_back(
             BodyLine{.kind = LineKind::GroupCaption,
                      .cells = {body_.groupCaptions[next.line->group - 1] + continued}});
-        place(result_.extra.emplace_back(fitLine(caption, body_, columns_, metrics_)));
+        place(result_.extra.emplace_back(fitLine(caption, body_, columns_, metrics_, room())));
     }
 
     const ReportBody& body_;
@@ -428,10 +450,12 @@ int paintReport(const ReportBody& body, QPagedPaintDevice& device)
     auto columns = placeColumns(body, pageWidth);
     auto frame = fitFrame(body, columns, pageHeight, metrics);
 
+    double captionHeight = metrics.lineSpacing(metrics.bold) + 2 * metrics.mm(linePaddingMm);
+    double room = frame.bodyBottom - frame.bodyTop - captionHeight;
     std::vector<FittedLine> lines;
     lines.reserve(body.lines.size());
     for (const auto& line : body.lines)
-        lines.push_back(fitLine(line, body, columns, metrics));
+        lines.push_back(fitLine(line, body, columns, metrics, room));
     auto pagination = Paginator(body, columns, frame, metrics).run(lines);
 
     QPainter painter;

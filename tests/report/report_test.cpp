@@ -154,6 +154,28 @@ TEST_F(ReportTest, ANarrowColumnWrapsItsTextAndShrinksItsNumbersRatherThanClipTh
     EXPECT_THAT(commandOutput("pdfinfo '" + file.string() + "'"), HasSubstr("842 x 595 pts (A4)"));
 }
 
+TEST_F(ReportTest, ARowTooLongForAPageIsDrawnSmallerOnOnePage)
+{
+    writeLayout("MEMO", "cursor: ZSQL\n"
+                        "column: Désignation | libelle | 30\n"
+                        "column: Observations | memo | 20\n");
+    Cursor cursor(
+        "ZSQL", {{.name = "libelle", .type = ColumnType::Text}, {.name = "memo", .type = ColumnType::Text}});
+    std::string memo;
+    for (int i = 1; i <= 1500; ++i)
+        memo += "mot" + std::to_string(i) + " ";
+    cursor.append({"Première ligne", ""});
+    cursor.append({"Travaux", memo});
+
+    auto file = toPdf("MEMO", cursor);
+    auto texts = pageTexts(file);
+
+    ASSERT_EQ(texts.size(), static_cast<std::size_t>(pages));
+    const auto& last = texts.back();
+    EXPECT_THAT(last, AllOf(HasSubstr("Travaux"), HasSubstr("mot1 "), HasSubstr("mot1500"),
+                            HasSubstr("Page " + std::to_string(pages) + " / " + std::to_string(pages))));
+}
+
 TEST_F(ReportTest, ATotalIsTheSumOfTheAmountsAsPrinted)
 {
     writeLayout("TIERS", "cursor: ZSQL\n"
