@@ -43,17 +43,20 @@ bool hasFoncier(const tables::Installation& installation)
     return std::filesystem::exists(tableFile(installation.velmdrfd, "foncier"));
 }
 
-/// The view when there is no ledger of paid amounts: empty node lines, title unchanged.
-DeclarationView withoutLedger()
+/// A view that builds nothing: empty node lines, the title left as it was.
+DeclarationView nothingBuilt()
 {
     return {};
 }
 
+/// Runs `view` for the owner of a node of levels 1 to `deepest`; a node of another level (none
+/// selected, or deeper than the view's tree) names no owner, and nothing is read.
 template <class View>
-DeclarationView runView(const tables::Installation& installation, const TreeNode& node, int meuble, View view)
+DeclarationView runView(const tables::Installation& installation, const TreeNode& node, int meuble,
+                        int deepest, View view)
 {
-    if (!hasFoncier(installation))
-        return withoutLedger();
+    if (node.level < 1 || node.level > deepest || !hasFoncier(installation))
+        return nothingBuilt();
     auto owner = readOwnerDeclaration(installation, node.owner);
     auto engine = formEngine(readCerfaTables(installation.velmdrfd), owner.lots);
     auto result = view(owner, node, meuble, engine);
@@ -109,12 +112,12 @@ void storeChoice(const tables::Installation& installation, int propr,
 
 DeclarationView drf(const tables::Installation& installation, const TreeNode& node, int meuble)
 {
-    return runView(installation, node, meuble, [](const auto&... args) { return drf(args...); });
+    return runView(installation, node, meuble, 3, [](const auto&... args) { return drf(args...); });
 }
 
 DeclarationView drfassoc(const tables::Installation& installation, const TreeNode& node, int meuble)
 {
-    return runView(installation, node, meuble, [](const auto&... args) { return drfassoc(args...); });
+    return runView(installation, node, meuble, 2, [](const auto&... args) { return drfassoc(args...); });
 }
 
 } // namespace drf

@@ -28,7 +28,8 @@ void storeChoice(const tables::Installation& installation, int propr,
                  std::span<const tables::Cmodeselect> choice);
 
 /// `drf` and `drfassoc` of the node's owner as the list definitions run them: the view, with its
-/// default address choice stored when it made one.
+/// default address choice stored when it made one. A node of a level that the view does not show
+/// (none selected, or deeper than levels 1 to 3 of `drf` and 1 to 2 of `drfassoc`) builds nothing.
 DeclarationView drf(const tables::Installation& installation, const TreeNode& node, int meuble);
 DeclarationView drfassoc(const tables::Installation& installation, const TreeNode& node, int meuble);
 

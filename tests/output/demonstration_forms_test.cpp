@@ -75,6 +75,16 @@ TEST_F(Demonstration, ThePrivateOwnersViewStoresItsAddressesAndAddsUpToTheReturn
     EXPECT_FALSE(drf(installation, TreeNode::ownerNode(martin), 0).newChoice);
 }
 
+TEST_F(Demonstration, ANodeOfNoOwnerBuildsNoView)
+{
+    for (const auto& view : {drf(installation, TreeNode{}, 0), drfassoc(installation, TreeNode{}, 0),
+                             drfassoc(installation, TreeNode::lotNode(horizon, 0, 1), 0)}) {
+        EXPECT_FALSE(view.title);
+        EXPECT_FALSE(view.newChoice);
+        EXPECT_FALSE(view.node.hasOwnerRows);
+    }
+}
+
 TEST_F(Demonstration, ThePrivateOwnersForm2044HasAColumnPerAddress)
 {
     auto sources = xfdf::readFormSources(installation, martin);
