@@ -1,6 +1,7 @@
 /// Writes the starting corpus of every fuzz target: `fuzz_seeds <folder>` fills <folder>/<target>/
 /// with small files that the project's own writers make, or short texts of each language.
 
+#include "index_table.h"
 #include "memo_table.h"
 
 #include "platform/temporary_folder.h"
@@ -170,6 +171,7 @@ int main(int argc, char** argv)
     writeSeeds(folder, "table_fuzz", tableSeeds(scratch.path()));
     writeSeeds(folder, "memo_fuzz", memoSeeds(scratch.path()));
     writeSeeds(folder, "index_fuzz", indexSeeds());
+    writeSeeds(folder, "table_index_fuzz", {fuzz::makeIndexedTable(scratch.path()).index});
     writeSeeds(folder, "ini_fuzz", iniSeeds);
     writeSeeds(folder, "version_resource_fuzz", versionSeeds(scratch.path()));
     writeSeeds(folder, "expression_fuzz", expressionSeeds);
