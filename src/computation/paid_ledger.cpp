@@ -170,8 +170,7 @@ void markDeleted(xbase::Table& table, const RowsByOwner& rows, const std::set<in
 {
     for (int owner : owners)
         if (auto found = rows.find(owner); found != rows.end())
-            for (auto recno : found->second)
-                table.setDeleted(recno, true);
+            table.setDeleted(found->second, true);
 }
 
 /// Replaces the owners' rows of `foncier` (whose live rows `stored` lists) and clears their

@@ -122,6 +122,7 @@ struct TagDefinition
 };
 
 class Table;
+class HeldLocks;
 
 /// A read-only view of one record's bytes; valid while the reader or buffer that gave it is unchanged.
 /// Decoders take the field's index (see `Table::fieldIndex`); an index out of range is a programming
@@ -290,6 +291,9 @@ public:
     void update(std::uint32_t recno, RecordBuffer& record);
     /// Marks or unmarks a record as deleted.
     void setDeleted(std::uint32_t recno, bool deleted);
+    /// Marks or unmarks many records, as one call each would. Within a transaction, runs of
+    /// consecutive numbers are read in one go; give them in ascending order to profit from it.
+    void setDeleted(std::span<const std::uint32_t> recnos, bool deleted);
 
     /// The index tags of the structural index; empty without one.
     std::vector<TagInfo> tags() const;
@@ -324,6 +328,10 @@ private:
                  const std::function<void(std::string&, const RecordView&)>& change);
     void rewriteUnderLocks(std::uint32_t recno, RecordBuffer& record,
                            const std::function<void(std::string&, const RecordView&)>& change);
+    /// The common steps of a rewrite, from the record's stored bytes `old`, read under `locks`.
+    void rewriteFrom(std::uint32_t recno, std::string old, RecordBuffer& record,
+                     const std::function<void(std::string&, const RecordView&)>& change, HeldLocks& locks);
+    void setDeletedHeld(std::span<const std::uint32_t> recnos, bool deleted);
     std::uint32_t appendUnderLocks(RecordBuffer& record);
     std::unique_ptr<Impl> impl_;
 };

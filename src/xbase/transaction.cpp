@@ -30,16 +30,53 @@ JournalRegion oldBytes(const platform::File& file, std::uint64_t offset, std::ui
     return region;
 }
 
+/// A run of consecutive rewritten records: the first one and how many.
+struct RecordRun
+{
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+};
+
+/// The rewritten records grouped in runs of consecutive numbers, so that a run is read and written
+/// in one go.
+std::vector<RecordRun> rewrittenRuns(const HeldRecords& held)
+{
+    std::vector<RecordRun> runs;
+    for (const auto& entry : held.rewritten) {
+        auto recno = entry.first;
+        if (!runs.empty() && runs.back().first + runs.back().count == recno)
+            ++runs.back().count;
+        else
+            runs.push_back({recno, 1});
+    }
+    return runs;
+}
+
 JournaledFile journalTable(const Table::Impl& impl)
 {
     const auto& file = *impl.file;
     auto size = file.size();
+    auto length = static_cast<std::uint64_t>(impl.header.recordLength);
     JournaledFile journaled{fileNameOf(impl.path), size, {}};
     journaled.regions.push_back(
         oldBytes(file, 0, static_cast<std::uint64_t>(impl.header.headerLength), size));
-    for (const auto& [recno, bytes] : impl.held->rewritten)
-        journaled.regions.push_back(oldBytes(file, impl.recordOffset(recno), bytes.size(), size));
+    for (auto run : rewrittenRuns(*impl.held))
+        journaled.regions.push_back(oldBytes(file, impl.recordOffset(run.first), run.count * length, size));
     return journaled;
+}
+
+/// Writes the rewritten records, a run at a time.
+void writeRewritten(Table::Impl& impl)
+{
+    const auto& rewritten = impl.held->rewritten;
+    std::string block;
+    for (auto run : rewrittenRuns(*impl.held)) {
+        block.clear();
+        for (auto it = rewritten.find(run.first); it != rewritten.end() && it->first < run.first + run.count;
+             ++it)
+            block += it->second;
+        impl.file->writeAt(impl.recordOffset(run.first), block);
+    }
 }
 
 JournaledFile journalMemo(const MemoFile& memo)
@@ -102,8 +139,7 @@ void lockForCommit(Table::Impl& impl, HeldLocks& locks)
 void applyHeld(Table::Impl& impl)
 {
     auto& held = *impl.held;
-    for (const auto& [recno, bytes] : held.rewritten)
-        impl.file->writeAt(impl.recordOffset(recno), bytes);
+    writeRewritten(impl);
     impl.header.lastUpdate = Date::today();
     impl.file->writeAt(0, encodeHeader(impl.header));
     auto at = impl.recordOffset(held.fileCount + 1);

@@ -61,11 +61,28 @@ void refuseUnmaintainedTags(const Table::Impl& impl, const RecordView* before, c
     }
 }
 
+/// Whether an expression gives the same value for two records that differ only in their deletion mark.
+bool blindToDeletion(const std::optional<Expression>& expression)
+{
+    return !expression || (expression->isPure() && !expression->readsDeleted());
+}
+
+/// Whether the tag's entry cannot differ between the two records: only their deletion mark differs,
+/// and neither key nor FOR expression reads it.
+bool entryKept(const BoundTag& tag, const RecordView* before, const RecordView& after)
+{
+    if (!before || !blindToDeletion(tag.key) || !blindToDeletion(tag.filter))
+        return false;
+    auto old = before->bytes();
+    auto now = after.bytes();
+    return old.size() == now.size() && old.substr(1) == now.substr(1);
+}
+
 std::vector<TagChange> tagChanges(const Table::Impl& impl, const RecordView* before, const RecordView& after)
 {
     std::vector<TagChange> changes;
     for (const auto& tag : impl.tags) {
-        if (!tag.info.maintainable)
+        if (!tag.info.maintainable || entryKept(tag, before, after))
             continue;
         TagChange change{&tag, before ? tag.entryFor(*before) : std::nullopt, tag.entryFor(after)};
         if (change.before != change.after)
@@ -258,6 +275,15 @@ void reopenStaleIndex(const Table& table)
     });
 }
 
+/// How many of the first record numbers follow each other (1, 2, 3...), at least one.
+std::size_t consecutiveRun(std::span<const std::uint32_t> recnos)
+{
+    std::size_t run = 1;
+    while (run < recnos.size() && recnos[run] == recnos[run - 1] + 1)
+        ++run;
+    return run;
+}
+
 std::string recordBytes(const Table::Impl& impl, std::uint32_t recno)
 {
     std::string bytes;
@@ -352,6 +378,50 @@ void Table::setDeleted(std::uint32_t recno, bool deleted)
     });
 }
 
+void Table::setDeleted(std::span<const std::uint32_t> recnos, bool deleted)
+{
+    if (!impl_->held) {
+        for (auto recno : recnos)
+            setDeleted(recno, deleted);
+        return;
+    }
+    try {
+        setDeletedHeld(recnos, deleted);
+    } catch (...) {
+        reopenStaleIndex(*this);
+        throw;
+    }
+}
+
+void Table::setDeletedHeld(std::span<const std::uint32_t> recnos, bool deleted)
+{
+    auto& impl = *impl_;
+    refuseReadOnly(impl);
+    const auto length = static_cast<std::size_t>(impl.header.recordLength);
+    std::function<void(std::string&, const RecordView&)> mark = [&](std::string& bytes,
+                                                                    const RecordView& before) {
+        bytes = std::string(before.bytes());
+        bytes[0] = deleted ? '*' : ' ';
+    };
+    std::string block;
+    RecordBuffer record(*this);
+    for (std::size_t at = 0; at < recnos.size();) {
+        auto run = consecutiveRun(recnos.subspan(at));
+        auto first = recnos[at];
+        auto last = std::uint64_t{first} + run - 1;
+        if (first == 0 || last > impl.header.recordCount)
+            throw fileError("Enregistrement " + std::to_string(first == 0 ? 0 : last) + " hors de la table",
+                            impl.fileName);
+        impl.readRecords(first, static_cast<std::uint32_t>(run), block);
+        for (std::size_t i = 0; i < run; ++i) {
+            std::string old = block.substr(i * length, length);
+            HeldLocks none;
+            rewriteFrom(first + static_cast<std::uint32_t>(i), std::move(old), record, mark, none);
+        }
+        at += run;
+    }
+}
+
 void Table::rewrite(std::uint32_t recno, RecordBuffer& record,
                     const std::function<void(std::string&, const RecordView&)>& change)
 {
@@ -373,7 +443,13 @@ void Table::rewriteUnderLocks(std::uint32_t recno, RecordBuffer& record,
     HeldLocks locks;
     if (takesLocks(impl))
         locks.take(*impl.file, recordLockRanges(impl.header, recno), impl.options.lockWait);
-    auto old = recordBytes(impl, recno);
+    rewriteFrom(recno, recordBytes(impl, recno), record, change, locks);
+}
+
+void Table::rewriteFrom(std::uint32_t recno, std::string old, RecordBuffer& record,
+                        const std::function<void(std::string&, const RecordView&)>& change, HeldLocks& locks)
+{
+    auto& impl = *impl_;
     RecordView before(*this, recno, old);
     std::string bytes;
     change(bytes, before);

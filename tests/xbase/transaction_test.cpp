@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <map>
 
 #include <csignal>
@@ -19,6 +21,7 @@ using namespace drf;
 using namespace drf::literals;
 using namespace drf::xbase;
 using drf::xbase::testing::ScratchFolder;
+using ::testing::ElementsAre;
 
 namespace {
 
@@ -193,4 +196,50 @@ TEST(Transaction, ChangesNotCommittedAreDropped)
         EXPECT_EQ(ledger.seek("propr", Value(2)).size(), 40u) << "the transaction reads its own changes";
     }
     EXPECT_EQ(snapshot(paths), before);
+}
+
+namespace {
+
+std::string fileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+/// In one transaction: owner 2's second row changed, a row appended, then rows deleted by `mark`.
+void changeThenDelete(const ModuleTables& paths, const std::function<void(Table&)>& mark)
+{
+    auto ledger = Table::open(paths.ledger, OpenMode::Shared);
+    Transaction transaction({&ledger});
+    auto changed = ledger.read(6);
+    changed.setNumber(2, 999.99_eur);
+    ledger.update(6, changed);
+    auto added = ledger.blank();
+    added.setInteger(1, 3);
+    ledger.append(added);
+    mark(ledger);
+    transaction.commit();
+}
+
+} // namespace
+
+TEST(Transaction, MarkingManyRowsAtOnceWritesWhatOneCallEachWould)
+{
+    const std::vector<std::uint32_t> marked{5, 6, 7, 10, 13};
+    ScratchFolder together;
+    auto paths = makeTables(together);
+    changeThenDelete(paths, [&](Table& ledger) { ledger.setDeleted(marked, true); });
+    ScratchFolder oneByOne;
+    auto reference = makeTables(oneByOne);
+    changeThenDelete(reference, [&](Table& ledger) {
+        for (auto recno : marked)
+            ledger.setDeleted(recno, true);
+    });
+
+    for (const auto* name : {"foncier.dbf", "foncier.cdx", "foncier.fpt"})
+        EXPECT_EQ(fileBytes(together / name), fileBytes(oneByOne / name)) << name;
+    auto ledger = Table::open(paths.ledger, OpenMode::ReadOnly);
+    EXPECT_EQ(ledger.read(6).view().number(2), 999.99_eur) << "the held change is kept";
+    EXPECT_THAT(ledger.seek("propr", Value(2)), ElementsAre(8u));
+    EXPECT_THAT(ledger.seek("propr", Value(3)), ElementsAre(9u, 11u, 12u));
 }
