@@ -162,17 +162,16 @@ TEST(ListCells, DatesAreDayNumbersFromTheLastDayOf1899)
 TEST(ListCells, AColumnOfAMissingFieldIsAnErrorNamingIt)
 {
     Rows rows;
-    EXPECT_THROW(
-        {
-            try {
-                rows.lines("nom,prenom");
-            } catch (const Error& error) {
-                EXPECT_THAT(error.what(), ::testing::HasSubstr("prenom"));
-                throw;
-            }
-        },
-        Error);
-    EXPECT_THROW(rows.lines("_CUMULDBCDHT"), Error);
+    for (std::string_view columns : {"nom,prenom", "_XTKR03prenom", "_CUMULDBCDHT"}) {
+        SCOPED_TRACE(columns);
+        try {
+            rows.lines(columns);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& error) {
+            EXPECT_THAT(error.what(),
+                        ::testing::AnyOf(::testing::HasSubstr("prenom"), ::testing::HasSubstr("mtcrdtht")));
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "base/error.h"
 #include "explorer_fixture.h"
 #include "samplehost/sample_host.h"
+#include "tables/layouts.h"
 #include "tables/scratch.h"
 
 #include <gmock/gmock.h>
@@ -279,6 +280,51 @@ TEST_F(TreeOnControlTest, AllTenantsAlwaysComeBackOnTheCompleteList)
     EXPECT_EQ(std::tie(window.selection.ecpropr, window.selection.ecimm, window.selection.eclot),
               std::make_tuple(0, 0, 0));
     EXPECT_EQ(shown.back(), "Appel Loyers");
+}
+
+TEST(TreeOnControl, ACompanyTreeWithoutCompaniesHidesTheListAndItsToolbar)
+{
+    tables::testing::Scratch scratch;
+    samplehost::SampleHost host;
+    host.owner("Martin");
+    tables::Installation installation;
+    installation.velmdata = scratch / "data";
+    installation.velmdrfs = scratch / "sys";
+    host.write(installation.velmdata);
+    std::filesystem::create_directories(installation.velmdrfs);
+    tables::Ztab bar;
+    bar.bname = "Déclarations";
+    bar.type = "TRB";
+    bar.filtre = "Sociétés,Autres";
+    bar.columnw = "101,102";
+    {
+        auto ztab = xbase::Table::create(installation.velmdrfs / "ztab.dbf",
+                                         tables::fieldInfos(tables::layoutOf<tables::Ztab>()));
+        tables::appendAll<tables::Ztab>(ztab, std::vector{bar});
+    }
+    WindowState window;
+    window.tree.trtabsbarname = "Déclarations";
+    std::vector<bool> toolbar;
+    TreeEnvironment environment{installation, window, {}, [&](bool shown) { toolbar.push_back(shown); }};
+    ExplorerControl control;
+    control.setTrtabsamount(2);
+    control.setTrtabsselected(1);
+
+    trmeplist(control, environment, "Propriétaires-SCI", false);
+
+    EXPECT_EQ(control.trcelltext(1, 2), "Non concerné");
+    EXPECT_EQ(control.txcaption(), "Aucun propriétaire concerné par cette déclaration");
+    EXPECT_FALSE(control.lvdisplay());
+    EXPECT_THAT(toolbar, ElementsAre(false));
+    EXPECT_EQ(window.tree.cptrpropr, 0);
+
+    control.setTrtabsselected(2);
+    trmeplist(control, environment, "Propriétaires-Autres", false);
+
+    EXPECT_EQ(control.trcelltext(1, 2), "Martin");
+    EXPECT_THAT(toolbar, ElementsAre(false, true));
+    EXPECT_EQ(window.tree.cptrpropr, 1);
+    EXPECT_EQ(control.trselected(), 0); // a new tree of one owner: nothing selected
 }
 
 } // namespace
