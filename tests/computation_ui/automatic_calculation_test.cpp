@@ -116,35 +116,47 @@ TEST_F(AutomaticDialog, EscapeWhileWaitingSwitchesOffAndTheDialogClosesWithoutCo
     EXPECT_THAT(services.allOwnerRuns, IsEmpty());
 }
 
-TEST_F(AutomaticDialog, EscapeDuringARunSwitchesOffButEveryOwnerIsComputedAndNoOtherInputGetsThrough)
+TEST_F(AutomaticDialog, EscapeDuringARunSwitchesOffButTheRunGoesOnAndNoOtherInputGetsThrough)
 {
-    AutomaticCalculationDialog dialog(context(), 0, nullptr, wait.starter());
-    dialog.show();
-    QPushButton elsewhere("Ailleurs");
-    elsewhere.show();
-    int clicks = 0;
-    QObject::connect(&elsewhere, &QPushButton::clicked, [&] { ++clicks; });
-    services.afterOwner = [&](int rank) {
-        if (rank != 1)
-            return;
-        const QPointF centre = QRectF(elsewhere.rect()).center();
-        for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-            QCoreApplication::postEvent(&elsewhere,
-                                        new QMouseEvent(type, centre, elsewhere.mapToGlobal(centre),
-                                                        Qt::LeftButton, Qt::LeftButton, {}));
-        QCoreApplication::postEvent(&dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
-        QCoreApplication::postEvent(&dialog, new QCloseEvent);
+    struct Case
+    {
+        int propr;
+        std::size_t progressReports; ///< after the reports of the opening state
+        std::size_t ownerRuns;
     };
+    for (auto c : {Case{0, 5, 0}, Case{7, 0, 1}}) {
+        services.vali = Decimal(1);
+        services.progress.clear();
+        services.ownerRuns.clear();
+        AutomaticCalculationDialog dialog(context(), c.propr, nullptr, wait.starter());
+        dialog.show();
+        QPushButton elsewhere("Ailleurs");
+        elsewhere.show();
+        int clicks = 0;
+        QObject::connect(&elsewhere, &QPushButton::clicked, [&] { ++clicks; });
+        services.afterOwner = [&](int rank) {
+            if (rank != 1)
+                return;
+            const QPointF centre = QRectF(elsewhere.rect()).center();
+            for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(&elsewhere,
+                                            new QMouseEvent(type, centre, elsewhere.mapToGlobal(centre),
+                                                            Qt::LeftButton, Qt::LeftButton, {}));
+            QCoreApplication::postEvent(&dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+            QCoreApplication::postEvent(&dialog, new QCloseEvent);
+        };
 
-    wait.fire();
+        wait.fire();
 
-    EXPECT_TRUE(dialog.escaped());
-    EXPECT_EQ(services.vali, Decimal(0));
-    EXPECT_THAT(services.progress, SizeIs(5)) << "the run went on to its last owner";
-    EXPECT_EQ(dialog.messageLabel()->text(), "Chargement Terminé.");
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(clicks, 0);
+        EXPECT_TRUE(dialog.escaped()) << c.propr;
+        EXPECT_EQ(services.vali, Decimal(0));
+        EXPECT_THAT(services.progress, SizeIs(c.progressReports)) << "the run went on to its last owner";
+        EXPECT_THAT(services.ownerRuns, SizeIs(c.ownerRuns));
+        EXPECT_EQ(dialog.messageLabel()->text(), "Chargement Terminé.");
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(clicks, 0);
+    }
 }
 
 TEST_F(AutomaticDialog, TheCloseBoxWhileWaitingComputesNothingAndKeepsTheSwitch)

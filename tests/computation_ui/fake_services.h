@@ -53,7 +53,8 @@ public:
     std::vector<ProgressShown> progress; ///< after each report of a run over all owners
     int switchedOff = 0;
     bool busyPointer = false;
-    /// Called after each owner of a run over all owners has been reported, with its rank from 1.
+    /// Called during a run after each owner has been reported, with its rank from 1; a run of one
+    /// owner calls it once.
     std::function<void(int rank)> afterOwner;
 
     std::string ownerName(int propr) override
@@ -66,6 +67,8 @@ public:
     {
         started();
         ownerRuns.push_back(propr);
+        if (afterOwner)
+            afterOwner(1);
     }
 
     void calculdrftspropr(const CalculationSettings& settings, Feedback& feedback) override

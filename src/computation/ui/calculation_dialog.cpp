@@ -44,7 +44,7 @@ QIcon picture(const tables::Installation& installation, std::string_view name)
     auto file = installation.velmdrf / "Graphics" / std::filesystem::path(name);
     for (const auto& candidate : {std::filesystem::path(file).replace_extension(".svg"), file})
         if (std::filesystem::exists(candidate))
-            return QIcon(QString::fromStdString(candidate.string()));
+            return QIcon(QString::fromStdU16String(candidate.u16string()));
     return {};
 }
 
@@ -424,6 +424,7 @@ void AutomaticCalculationDialog::run()
     repaint();
     running_ = true;
     const bool calculated = calculate();
+    // A run of one owner has no step between owners: an Escape pressed during it counts here.
     betweenOwners();
     running_ = false;
     if (!calculated)
