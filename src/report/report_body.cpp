@@ -57,11 +57,11 @@ public:
     std::string page(const LayoutExpression& item, const std::vector<std::uint32_t>& rows) const
     {
         if (!rows.empty())
-            return cellText((*this)(item, rows.front()), 2);
+            return headingText((*this)(item, rows.front()));
         if (!item.expression.fieldNames().empty())
             return {};
         try {
-            return cellText(item.expression.evaluate(), 2);
+            return headingText(item.expression.evaluate());
         } catch (const Error& error) {
             throw error.withContext(layoutPlace(layout_.name, item.line));
         }
@@ -191,7 +191,7 @@ private:
         if (started_)
             closeGroup();
         const auto& caption = layout_.grouping->caption;
-        auto text = cellText(caption ? evaluate_(*caption, row) : key, 2);
+        auto text = headingText(caption ? evaluate_(*caption, row) : key);
         body_.groupCaptions.push_back(text);
         body_.lines.push_back(
             {.kind = LineKind::GroupCaption, .cells = {text}, .group = body_.groupCaptions.size()});
@@ -248,6 +248,13 @@ std::string cellText(const Value& value, int places)
         break;
     }
     return value.toString();
+}
+
+std::string headingText(const Value& value)
+{
+    if (!value.isNumber())
+        return cellText(value, 0);
+    return replaceAll(value.number().toString(), ".", ",");
 }
 
 ReportBody evaluateReport(Layout& layout, const Cursor& cursor, Scope& variables)

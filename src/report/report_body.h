@@ -59,4 +59,8 @@ ReportBody evaluateReport(Layout& layout, const Cursor& cursor, Scope& variables
 /// dd/mm/yyyy (blank when empty), logicals "Oui" or "Non", texts without their trailing blanks.
 std::string cellText(const Value& value, int places);
 
+/// A heading's, footer's or group caption's text: as `cellText`, but a number is written with as
+/// many decimals as it has and no grouping ("2011", "12,5"), as a year or a code reads.
+std::string headingText(const Value& value);
+
 } // namespace drf::report

@@ -108,6 +108,10 @@ TEST(CellText, PrintsValuesAsAFrenchReaderExpects)
     };
     for (const auto& [value, places, text] : cases)
         EXPECT_EQ(cellText(value, places), text) << value.toString();
+
+    EXPECT_EQ(headingText(2011), "2011");
+    EXPECT_EQ(headingText(12.5_dec), "12,5");
+    EXPECT_EQ(headingText(Date::fromYmd(2011, 12, 31)), "31/12/2011");
 }
 
 } // namespace
