@@ -80,6 +80,8 @@ void readColumnOptions(LayoutColumn& column, std::string_view options, const Sou
             continue;
         if (word == "total")
             column.total = true;
+        else if (word == "zero=blank")
+            column.blankZero = true;
         else if (word.starts_with("places="))
             column.places = positiveNumber(word.substr(7), line, "nombre de décimales");
         else
@@ -95,6 +97,8 @@ LayoutColumn columnOf(std::string_view value, const SourceLine& line)
     if (fields.size() < 3 || fields.size() > 4)
         line.fail("une colonne s'écrit « titre | expression | largeur [| options] »");
     LayoutColumn column{.caption = fields[0], .value = expressionOf(fields[1], line)};
+    if (column.caption.starts_with('='))
+        column.captionValue = expressionOf(trim(std::string_view(column.caption).substr(1)), line);
     column.width = positiveNumber(fields[2], line, "largeur");
     if (column.width == 0)
         line.fail("largeur nulle");

@@ -31,11 +31,13 @@ struct LayoutExpression
 
 struct LayoutColumn
 {
-    std::string caption;
+    std::string caption; ///< as written; an expression when `captionValue` is given
     LayoutExpression value;
     int width = 1; ///< share of the page width, in proportion to the other columns
     bool total = false;
-    int places = 2; ///< decimals shown for numbers
+    int places = 2;                               ///< decimals shown for numbers
+    bool blankZero = false;                       ///< a zero amount in a row prints as nothing
+    std::optional<LayoutExpression> captionValue; ///< a caption written "=expression"
 };
 
 /// Consecutive rows with the same key form a group, introduced by its caption and closed by the

@@ -25,8 +25,11 @@ void bindLayout(Layout& layout, const Cursor& cursor, Scope& variables)
         bindOne(heading, layout, cursor, variables);
     if (layout.footer)
         bindOne(*layout.footer, layout, cursor, variables);
-    for (auto& column : layout.columns)
+    for (auto& column : layout.columns) {
         bindOne(column.value, layout, cursor, variables);
+        if (column.captionValue)
+            bindOne(*column.captionValue, layout, cursor, variables);
+    }
     if (layout.grouping) {
         bindOne(layout.grouping->key, layout, cursor, variables);
         if (layout.grouping->caption)
@@ -127,10 +130,12 @@ private:
     std::vector<Decimal> sums_;
 };
 
-void setColumns(ReportBody& body, const Layout& layout)
+void setColumns(ReportBody& body, const Layout& layout, const Evaluator& evaluate,
+                const std::vector<std::uint32_t>& rows)
 {
     for (const auto& column : layout.columns) {
-        body.captions.push_back(column.caption);
+        body.captions.push_back(column.captionValue ? evaluate.page(*column.captionValue, rows)
+                                                    : column.caption);
         body.widths.push_back(column.width);
         body.alignments.push_back(column.total ? Alignment::Right : Alignment::Left);
         body.totals.push_back(column.total);
@@ -180,6 +185,8 @@ private:
         } else if (value.isNumber()) {
             body_.alignments[column] = Alignment::Right;
         }
+        if (item.blankZero && value.isNumber() && value.number().round(item.places).isZero())
+            return {};
         return cellText(value, item.places);
     }
 
@@ -268,7 +275,7 @@ ReportBody evaluateReport(Layout& layout, const Cursor& cursor, Scope& variables
         body.headings.push_back(evaluate.page(heading, rows));
     if (layout.footer)
         body.footer = evaluate.page(*layout.footer, rows);
-    setColumns(body, layout);
+    setColumns(body, layout, evaluate, rows);
 
     BodyBuilder builder(body, layout, evaluate);
     for (auto row : rows)

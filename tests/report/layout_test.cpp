@@ -25,7 +25,8 @@ TEST(Layout, ReadsEveryEntryOfAFile)
                               "footer: zcopyright\n"
                               "group: imm | \"Immeuble | \" + nom\n"
                               "column: Libellé | libelle | 40\n"
-                              "column: Montant | iif(ht > 0, ht, 0) | 15 | total places=0\n",
+                              "column: Montant | iif(ht > 0, ht, 0) | 15 | total places=0\n"
+                              "column: = zcol1 | col1 | 15 | zero=blank\n",
                               "RPTDRF.layout");
 
     EXPECT_EQ(layout.cursor, "ZSQL");
@@ -35,7 +36,7 @@ TEST(Layout, ReadsEveryEntryOfAFile)
     EXPECT_EQ(layout.headings[1].line, 6);
     ASSERT_TRUE(layout.footer && layout.grouping && layout.grouping->caption);
     EXPECT_EQ(layout.grouping->caption->expression.text(), "\"Immeuble | \" + nom");
-    ASSERT_EQ(layout.columns.size(), 2U);
+    ASSERT_EQ(layout.columns.size(), 3U);
     EXPECT_EQ(layout.columns[0].caption, "Libellé");
     EXPECT_FALSE(layout.columns[0].total);
     EXPECT_EQ(layout.columns[0].places, 2);
@@ -43,6 +44,10 @@ TEST(Layout, ReadsEveryEntryOfAFile)
     EXPECT_EQ(layout.columns[1].width, 15);
     EXPECT_TRUE(layout.columns[1].total);
     EXPECT_EQ(layout.columns[1].places, 0);
+    EXPECT_FALSE(layout.columns[1].blankZero || layout.columns[1].captionValue);
+    EXPECT_TRUE(layout.columns[2].blankZero);
+    ASSERT_TRUE(layout.columns[2].captionValue);
+    EXPECT_EQ(layout.columns[2].captionValue->expression.text(), "zcol1");
 }
 
 TEST(Layout, AFaultNamesTheFileAndLine)

@@ -176,6 +176,29 @@ TEST_F(ReportTest, ARowTooLongForAPageIsDrawnSmallerOnOnePage)
                             HasSubstr("Page " + std::to_string(pages) + " / " + std::to_string(pages))));
 }
 
+TEST_F(ReportTest, AmountColumnsTakeTheirTitlesFromVariablesAndMayLeaveZerosBlank)
+{
+    writeLayout("RPTCOL", "cursor: ZSQL\n"
+                          "column: Libellé | libelle | 30\n"
+                          "column: =zcol1 | col1 | 15 | total zero=blank\n"
+                          "column: =zcol2 | col2 | 15 | total zero=blank\n");
+    variables.set("zcol1", "Loyers");
+    variables.set("zcol2", "Provisions sur charges");
+    Cursor cursor("ZSQL", {{.name = "libelle", .type = ColumnType::Text},
+                           {.name = "col1", .type = ColumnType::Number},
+                           {.name = "col2", .type = ColumnType::Number}});
+    cursor.append({"Appel de janvier", 800.00_eur, 0.00_eur});
+    cursor.append({"Régularisation", 0.00_eur, 0.004_dec});
+
+    auto printed = text(toPdf("RPTCOL", cursor));
+
+    EXPECT_THAT(printed,
+                AllOf(HasSubstr("Loyers"), HasSubstr("Provisions sur charges"), Not(HasSubstr("zcol")),
+                      ::testing::ContainsRegex("Appel de janvier +800,00\n"), HasSubstr("Régularisation\n")));
+    // The total row prints its zeros: a total of nothing is still a figure.
+    EXPECT_THAT(printed, ::testing::ContainsRegex("Total +800,00 +0,00"));
+}
+
 TEST_F(ReportTest, ATotalIsTheSumOfTheAmountsAsPrinted)
 {
     writeLayout("TIERS", "cursor: ZSQL\n"
