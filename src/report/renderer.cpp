@@ -105,7 +105,8 @@ FittedText fitShrunk(const QString& text, const QFont& font, double width, const
 
 double textHeight(const FittedText& text, const QFont& font, const Metrics& metrics)
 {
-    return std::max<qsizetype>(1, text.lines.size()) * metrics.lineSpacing(font) * std::min(1.0, text.scale);
+    auto lines = static_cast<double>(std::max<qsizetype>(1, text.lines.size()));
+    return lines * metrics.lineSpacing(font) * std::min(1.0, text.scale);
 }
 
 /// A body line with its cells fitted and its height, ready to be placed.
@@ -339,9 +340,9 @@ private:
             used.setPointSizeF(font.pointSizeF() * fitted.scale);
         painter_.setFont(used);
         double spacing = metrics_.lineSpacing(used);
+        const int flags = static_cast<int>(fitted.alignment.toInt()) | Qt::AlignVCenter | Qt::TextDontClip;
         for (const auto& line : fitted.lines) {
-            painter_.drawText(QRectF(x, y, width, spacing),
-                              fitted.alignment | Qt::AlignVCenter | Qt::TextDontClip, line);
+            painter_.drawText(QRectF(x, y, width, spacing), flags, line);
             y += spacing;
         }
     }

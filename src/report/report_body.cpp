@@ -193,7 +193,7 @@ private:
     void followGroup(std::size_t row)
     {
         auto key = evaluate_(layout_.grouping->key, row);
-        if (started_ && compareKeys(key, row) == 0)
+        if (started_ && sameKey(key, row))
             return;
         if (started_)
             closeGroup();
@@ -206,10 +206,10 @@ private:
         started_ = true;
     }
 
-    int compareKeys(const Value& key, std::size_t row) const
+    bool sameKey(const Value& key, std::size_t row) const
     {
         try {
-            return Value::compare(key, key_) == 0 ? 0 : 1;
+            return std::is_eq(Value::compare(key, key_));
         } catch (const Error& error) {
             throw error.withContext(layoutPlace(layout_.name, layout_.grouping->key.line) +
                                     " (enregistrement " + std::to_string(row + 1) + ")");
