@@ -182,8 +182,8 @@ TEST_F(ReportTest, AmountColumnsTakeTheirTitlesFromVariablesAndMayLeaveZerosBlan
                           "column: Libellé | libelle | 30\n"
                           "column: =zcol1 | col1 | 15 | total zero=blank\n"
                           "column: =zcol2 | col2 | 15 | total zero=blank\n");
-    variables.set("zcol1", "Loyers");
-    variables.set("zcol2", "Provisions sur charges");
+    variables.set("zCOL1", "Loyers");
+    variables.set("zCOL2", "Provisions sur charges");
     Cursor cursor("ZSQL", {{.name = "libelle", .type = ColumnType::Text},
                            {.name = "col1", .type = ColumnType::Number},
                            {.name = "col2", .type = ColumnType::Number}});
