@@ -293,12 +293,58 @@ std::string recordBytes(const Table::Impl& impl, std::uint32_t recno)
 
 } // namespace
 
+namespace {
+
+/// What the deferred changes are sorted by, small enough to sort fast: the first eight key bytes as
+/// one big-endian number decide most comparisons, the whole keys only the rest.
+struct DeferredOrder
+{
+    std::uint64_t keyStart = 0;
+    std::uint32_t tag = 0;
+    std::uint32_t recno = 0;
+    std::uint32_t sequence = 0;
+    std::uint32_t entry = 0; ///< in the deferred changes
+};
+
+std::uint64_t keyStart(std::string_view key)
+{
+    std::uint64_t start = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        start = start << 8 | (i < key.size() ? static_cast<std::uint8_t>(key[i]) : 0u);
+    return start;
+}
+
+/// The order of (tag, key, record number, sequence), keys compared as unsigned bytes.
+std::vector<DeferredOrder> deferredOrder(const std::vector<DeferredEntry>& deferred)
+{
+    std::vector<DeferredOrder> order;
+    order.reserve(deferred.size());
+    for (std::size_t i = 0; i < deferred.size(); ++i) {
+        const auto& entry = deferred[i];
+        order.push_back({keyStart(entry.key), static_cast<std::uint32_t>(entry.tag), entry.recno,
+                         entry.sequence, static_cast<std::uint32_t>(i)});
+    }
+    std::sort(order.begin(), order.end(), [&](const DeferredOrder& a, const DeferredOrder& b) {
+        if (a.tag != b.tag)
+            return a.tag < b.tag;
+        if (a.keyStart != b.keyStart)
+            return a.keyStart < b.keyStart;
+        const auto& keyA = deferred[a.entry].key;
+        const auto& keyB = deferred[b.entry].key;
+        if (keyA.size() > 8 || keyB.size() > 8 || keyA.size() != keyB.size())
+            if (int c = keyA.compare(keyB); c != 0)
+                return c < 0;
+        return std::tie(a.recno, a.sequence) < std::tie(b.recno, b.sequence);
+    });
+    return order;
+}
+
+} // namespace
+
 void Table::Impl::applyDeferred()
 {
-    std::sort(deferred.begin(), deferred.end(), [](const DeferredEntry& a, const DeferredEntry& b) {
-        return std::tie(a.tag, a.key, a.recno, a.sequence) < std::tie(b.tag, b.key, b.recno, b.sequence);
-    });
-    for (const auto& entry : deferred) {
+    for (const auto& place : deferredOrder(deferred)) {
+        const auto& entry = deferred[place.entry];
         if (entry.insert)
             index->insert(entry.tag, entry.key, entry.recno);
         else
