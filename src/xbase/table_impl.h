@@ -49,6 +49,16 @@ enum class KeyKind
     Logical,
 };
 
+/// One part of a text key made only of `STR(number field, width[, decimals])` and plain character
+/// fields joined by `+`, which the key is then built from directly, without the evaluator.
+struct KeyPiece
+{
+    int field = -1;
+    bool number = false; ///< STR() of a number field, else the character field's bytes
+    int width = 0;       ///< of STR()
+    int decimals = 0;    ///< of STR()
+};
+
 /// An index tag with its expressions bound to the table's layout.
 struct BoundTag
 {
@@ -60,6 +70,8 @@ struct BoundTag
     int field = -1; ///< for the field kinds
     std::optional<Expression> key;
     std::optional<Expression> filter;
+    /// The text key's pieces, when it is such a join; empty otherwise.
+    std::vector<KeyPiece> pieces;
     /// Fields that key or filter read; nothing when unknown (the expression did not parse).
     std::optional<std::vector<int>> fieldsUsed;
     /// Whether the deletion mark can change the tag's entry (a FOR expression, or DELETED() in the key).

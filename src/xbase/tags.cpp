@@ -96,6 +96,140 @@ std::optional<KeyShape> shapeOf(const Expression& key, const Table& table)
     }
 }
 
+/// When `text` is `name(inside)` in any case, blanks allowed around, with no parenthesis inside:
+/// `inside`.
+std::optional<std::string_view> callArguments(std::string_view text, std::string_view name)
+{
+    text = trim(text);
+    if (text.size() < name.size() + 2 || !equalsNoCase(text.substr(0, name.size()), name))
+        return std::nullopt;
+    auto rest = trim(text.substr(name.size()));
+    if (rest.size() < 2 || rest.front() != '(' || rest.back() != ')')
+        return std::nullopt;
+    auto inside = rest.substr(1, rest.size() - 2);
+    if (inside.find_first_of("()") != std::string_view::npos)
+        return std::nullopt;
+    return inside;
+}
+
+std::optional<int> smallNumber(std::string_view text)
+{
+    text = trim(text);
+    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    return std::stoi(std::string(text));
+}
+
+/// A field of the layout named by `text` alone, of one of the given types and never null.
+std::optional<int> plainField(std::string_view text, const Layout& layout, const LayoutSchema& schema,
+                              std::initializer_list<FieldType> types)
+{
+    text = trim(text);
+    if (text.empty() ||
+        text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") !=
+            std::string_view::npos)
+        return std::nullopt;
+    auto field = schema.find(text);
+    if (!field)
+        return std::nullopt;
+    const auto& f = layout.fields[*field];
+    if (f.nullable || layout.nullBit[*field] >= 0 ||
+        std::find(types.begin(), types.end(), f.type) == types.end())
+        return std::nullopt;
+    return field;
+}
+
+std::optional<KeyPiece> keyPiece(std::string_view text, const Layout& layout, const LayoutSchema& schema)
+{
+    if (auto field = plainField(text, layout, schema, {FieldType::Character}))
+        return KeyPiece{.field = *field};
+    auto arguments = callArguments(text, "str");
+    if (!arguments)
+        return std::nullopt;
+    auto parts = split(*arguments, ',');
+    if (parts.size() < 2 || parts.size() > 3)
+        return std::nullopt;
+    auto field = plainField(parts[0], layout, schema, {FieldType::Numeric, FieldType::Float});
+    auto width = smallNumber(parts[1]);
+    auto decimals = parts.size() == 3 ? smallNumber(parts[2]) : std::optional<int>(0);
+    if (!field || !width || !decimals || *width < 1 || *width > 255 || *decimals > Decimal::scaleDigits)
+        return std::nullopt;
+    return KeyPiece{.field = *field, .number = true, .width = *width, .decimals = *decimals};
+}
+
+/// The pieces of a key expression that joins only number fields through STR() and character
+/// fields; nothing for any other expression.
+std::vector<KeyPiece> keyPieces(std::string_view expression, const Table& table)
+{
+    if (expression.find_first_of("\"'[]") != std::string_view::npos)
+        return {};
+    const auto& layout = table.impl().header.layout;
+    LayoutSchema schema(layout, table.alias(), true);
+    std::vector<KeyPiece> pieces;
+    for (auto part : split(expression, '+')) {
+        auto piece = keyPiece(part, layout, schema);
+        if (!piece)
+            return {};
+        pieces.push_back(*piece);
+    }
+    return pieces;
+}
+
+/// STR(value, width, decimals): rounded, right-aligned over `width`, or asterisks when too wide.
+void appendStr(std::string& key, Decimal value, int width, int decimals)
+{
+    std::int64_t units = value.round(decimals).units();
+    bool negative = units < 0;
+    auto magnitude = negative ? -static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+    auto whole = magnitude / Decimal::scale;
+    auto fraction = magnitude % Decimal::scale;
+    for (int d = decimals; d < Decimal::scaleDigits; ++d)
+        fraction /= 10;
+    char text[48];
+    int at = sizeof text;
+    for (int d = 0; d < decimals; ++d, fraction /= 10)
+        text[--at] = static_cast<char>('0' + fraction % 10);
+    if (decimals > 0)
+        text[--at] = '.';
+    do {
+        text[--at] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    if (negative)
+        text[--at] = '-';
+    int length = static_cast<int>(sizeof text) - at;
+    if (length > width) {
+        key.append(static_cast<std::size_t>(width), '*');
+        return;
+    }
+    key.append(static_cast<std::size_t>(width - length), ' ');
+    key.append(text + at, static_cast<std::size_t>(length));
+}
+
+/// The key text from the tag's pieces; nothing when a record needs the evaluator (a character
+/// field that is not plain ASCII, a number that does not read), which then gives the same text or
+/// the same error.
+std::optional<std::string> keyFromPieces(const BoundTag& tag, const RecordView& record)
+{
+    std::string key;
+    for (const auto& piece : tag.pieces) {
+        if (!piece.number) {
+            auto bytes = record.raw(piece.field);
+            if (std::any_of(bytes.begin(), bytes.end(),
+                            [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+                return std::nullopt;
+            key += bytes;
+            continue;
+        }
+        try {
+            appendStr(key, record.number(piece.field), piece.width, piece.decimals);
+        } catch (const Error&) {
+            return std::nullopt;
+        }
+    }
+    return key;
+}
+
 IndexKey plainKey(const BoundTag& tag, const RecordView& record)
 {
     std::size_t length = tag.keyLength - (tag.nullable ? 1 : 0);
@@ -108,6 +242,12 @@ IndexKey plainKey(const BoundTag& tag, const RecordView& record)
         record.number(tag.field);
         throw fieldError("Valeur numérique illisible", record.table().fields()[tag.field].name,
                          record.table().impl().fileName);
+    case KeyKind::Text:
+        if (tag.pieces.empty())
+            break;
+        if (auto text = keyFromPieces(tag, record))
+            return characterKey(*text, length);
+        break;
     default:
         break;
     }
@@ -183,6 +323,8 @@ BoundTag bindTag(const IndexTag& stored, std::size_t position, const Table& tabl
     }
     tag.kind = shape->kind;
     tag.field = shape->field;
+    if (tag.kind == KeyKind::Text && !tag.nullable)
+        tag.pieces = keyPieces(stored.keyExpression, table);
     tag.filterReadsDeleted = tag.filter && tag.filter->readsDeleted();
     tag.info.maintainable = true;
     return tag;
@@ -268,6 +410,8 @@ PreparedTag prepareTag(const TagDefinition& definition, bool nullable, const Tab
     tag.kind = shape->kind;
     tag.field = shape->field;
     tag.nullable = nullable;
+    if (tag.kind == KeyKind::Text && !nullable)
+        tag.pieces = keyPieces(definition.expression, table);
     tag.keyLength = shape->keyLength + (nullable ? 1 : 0);
     tag.info = {.name = name,
                 .expression = definition.expression,

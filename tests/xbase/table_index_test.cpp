@@ -178,3 +178,41 @@ TEST(TableIndex, AWriteThatWouldChangeATagWeCannotComputeIsRefusedBeforeAnyFileC
     table.update(1, owner);
     EXPECT_THAT(table.seek("propr", Value(5)), ElementsAre(1u));
 }
+
+TEST(TableIndex, AKeyJoinedFromFieldsIsTheOneTheExpressionGives)
+{
+    struct Case
+    {
+        std::optional<int> propr;
+        std::string nom;
+        Decimal code;
+        std::string key; ///< worked out by hand, in the file's code page
+    };
+    const std::vector<Case> cases = {
+        {7, "ABC", Decimal::fromUnits(12'250'000), "  7ABC    12.3"},
+        {-12, "", Decimal::fromUnits(-50'000), "-12       -0.1"},
+        {1000, "X", Decimal::fromUnits(1'234'500'000), "***X     *****"},
+        {std::nullopt, "", Decimal::fromUnits(-40'000), "  0        0.0"},
+        {1, "Zoé", Decimal(3), "  1Zo\xE9     3.0"},
+    };
+    ScratchFolder folder;
+    const std::string joined = "STR(propr,3)+nom+STR(code,5,1)";
+    auto table = Table::create(
+        folder / "lot.dbf",
+        {FieldInfo::numeric("PROPR", 4), FieldInfo::character("NOM", 6), FieldInfo::numeric("CODE", 7, 2)},
+        {{.name = "JOINED", .expression = joined}, {.name = "EVALUATED", .expression = joined + "+''"}});
+    for (const auto& c : cases) {
+        auto row = table.blank();
+        if (c.propr)
+            row.setInteger(0, *c.propr);
+        row.setText(1, c.nom);
+        row.setNumber(2, c.code);
+        table.append(row);
+    }
+    for (std::uint32_t recno = 1; recno <= cases.size(); ++recno) {
+        const auto& key = cases[recno - 1].key;
+        EXPECT_THAT(table.seek("joined", Value(fromCp1252(key))), ElementsAre(recno)) << key;
+    }
+    EXPECT_EQ(xbase::testing::indexDump(folder / "lot.cdx", "JOINED", "char"),
+              xbase::testing::indexDump(folder / "lot.cdx", "EVALUATED", "char"));
+}
