@@ -164,7 +164,7 @@ MenuActions MainWindow::menuActions()
 {
     return {
         .clickListBarItem = [this](int group, int item) { clickListBarItem(group, item); },
-        .quit = [] { QApplication::quit(); },
+        .quit = [this] { quitterprog(); },
         .calculateAll = [this] { guarded([this] { calculateAll(); }); },
         .switchAutoCalculation = [this] { guarded([this] { switchAutoCalculation(); }); },
         .switchPane = [this](int pane) { switchPane(pane); },
@@ -426,14 +426,22 @@ void MainWindow::checkRelease()
     if (const auto message = refusedReleaseMessage(installation_)) {
         if (!message->empty())
             feedback_->monmessage(*message);
-        QApplication::quit();
+        quitterprog();
     }
+}
+
+void MainWindow::quitterprog()
+{
+    if (demarrage_ == StartMode::Automation)
+        deleteLater();
+    else
+        QApplication::quit();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    QApplication::quit();
+    quitterprog();
 }
 
 void MainWindow::saveSettings()

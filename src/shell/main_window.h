@@ -93,6 +93,9 @@ public:
     void calculateAll();
     /// `majmenuautoc`: the mark of the automatic calculation, then the first item of group 1.
     void majmenuautoc();
+    /// `quitterprog`: ends the event loop; a window created by automation, which has none, releases
+    /// itself instead.
+    void quitterprog();
     /// Runs `step` under the guard of one user action.
     void guarded(const std::function<void()>& step);
 

@@ -7,6 +7,7 @@
 #include "platform/path.h"
 #include "shell/explorer_object.h"
 #include "tables/layouts.h"
+#include "xbase/table.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -123,6 +124,8 @@ void Navigation::connectEvents()
                      [this](int node) { guarded([&] { treeChanged(node); }); });
     QObject::connect(&control_, &ExplorerControl::LvTabChange, &control_,
                      [this](int tab) { guarded([&] { listTabChanged(tab); }); });
+    QObject::connect(&control_, &ExplorerControl::LvColumnResize, &control_,
+                     [this](int, int) { guarded([&] { saveColumnWidths(); }); });
     QObject::connect(&control_, &ExplorerControl::KeyDown, &control_,
                      [this](int key, int shift) { guarded([&] { keyPressed(key, shift); }); });
     QObject::connect(&control_, &ExplorerControl::TrTitleButtonClick, &control_,
@@ -383,6 +386,44 @@ bool Navigation::LVMEPLIST(std::string_view listName, std::string_view filter, s
                                           .mainWindow = environment_.mainWindow,
                                           .feedback = feedback_};
     return explorer::fillList(*listPane_, environment, listName, filter, label);
+}
+
+void Navigation::saveColumnWidths()
+{
+    const auto& listName = state_.list.lvtabname;
+    if (trim(listName).empty())
+        return;
+    std::string widths;
+    for (int column = 1; column <= control_.lvcolumncount(); ++column)
+        widths += (column > 1 ? "," : "") + std::to_string(control_.lvcolumnwidth(column));
+
+    const auto path = platform::findNoCase(installation_.velmdrfs, "ztab.dbf")
+                          .value_or(installation_.velmdrfs / "ztab.dbf");
+    auto ztab = xbase::Table::open(path, xbase::OpenMode::Shared);
+    const tables::Binding<tables::Ztab> keys(ztab, tables::layoutOf<tables::Ztab>(),
+                                             {"type", "bname", "modele"});
+    std::vector<std::pair<std::uint32_t, std::string>> definitions;
+    std::optional<std::string> model;
+    xbase::RecordReader reader(ztab);
+    while (auto record = reader.next()) {
+        if (record->deleted())
+            continue;
+        const auto row = keys.read(*record);
+        if (!sameName(row.type, "LVL"))
+            continue;
+        definitions.emplace_back(record->recno(), std::string(trim(row.modele)));
+        if (sameName(row.bname, listName))
+            model = std::string(trim(row.modele));
+    }
+    if (!model)
+        return;
+    xbase::Transaction transaction({&ztab});
+    tables::Ztab changed;
+    changed.columnw = widths;
+    for (const auto& [recno, definitionModel] : definitions)
+        if (definitionModel == *model)
+            tables::updateRow(ztab, recno, changed, {"columnw"});
+    transaction.commit();
 }
 
 void Navigation::keyPressed(int keyCode, int shift)

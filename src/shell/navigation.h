@@ -118,6 +118,8 @@ private:
     void treeChanged(int node);
     void listTabChanged(int tab);
     void keyPressed(int keyCode, int shift);
+    /// `LvColumnResize`: the list's column widths go to every list definition of its model.
+    void saveColumnWidths();
     void firstDrawn();
     void appendNodes(const explorer::TreeFill& fill);
     std::optional<explorer::TreeBar> treeBarOf(int tab) const;

@@ -1,13 +1,17 @@
 #include "shell/main_window.h"
 
+#include "base/text.h"
 #include "explorer/explorer_control.h"
 #include "explorer/list_bar.h"
 #include "qt_application.h"
+#include "shell/about_box.h"
 #include "shell/navigation.h"
+#include "tables/code_lists.h"
 #include "tables/layouts.h"
 #include "xbase/table.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -64,7 +68,8 @@ private:
 
 struct Started
 {
-    explicit Started(ModuleCopy& module, Settings settings = {}, bool passwordAccepted = false)
+    explicit Started(ModuleCopy& module, Settings settings = {}, bool passwordAccepted = false,
+                     int timerDelay = 3600 * 1000)
         : temporary(fs::temp_directory_path())
         , window({.installation = module.installation,
                   .settings = std::move(settings),
@@ -76,7 +81,7 @@ struct Started
                           return passwordAccepted;
                       },
                   .askHostFolder = [](QWidget*, const QString&) { return std::optional<fs::path>(); },
-                  .autoCalculationDelay = 3600 * 1000,
+                  .autoCalculationDelay = timerDelay,
                   .feedback = &feedback})
     {
         window.initdefaut(StartMode::HostFound);
@@ -259,6 +264,73 @@ TEST(MainWindow, AGarbledWindowPositionGivesTheDefaultAndTheSavedPositionIsTheWi
     const auto saved = loadSettings(module.settingsFile()).position;
     EXPECT_EQ(saved.width, 900);
     EXPECT_EQ(saved.left, 10);
+}
+
+TEST(MainWindow, TheTimerComputesEveryOwnerOnceWhenTheAutomaticCalculationIsOn)
+{
+    testing::application();
+    for (bool on : {false, true}) {
+        ModuleCopy module;
+        tables::setAutoCalculation(module.installation, on);
+        Started started(module, {}, false, 0);
+        QTest::qWait(50);
+        EXPECT_FALSE(started.window.autoCalculationTimer().isActive());
+        EXPECT_EQ(started.feedback.messages.size(), on ? 1u : 0u);
+        EXPECT_EQ(started.window.marks().autoCalculation->isChecked(), on);
+        QTest::qWait(50);
+        EXPECT_EQ(started.feedback.messages.size(), on ? 1u : 0u) << "the timer fires once";
+    }
+}
+
+TEST(MainWindow, ResizingAColumnStoresTheWidthsOfEveryListOfTheSameModel)
+{
+    testing::application();
+    ModuleCopy module;
+    Started started(module);
+    auto& explorer = started.explorer();
+    const auto listName = started.window.state().list.lvtabname;
+    ASSERT_GE(explorer.lvcolumncount(), 2);
+
+    explorer.setLvcolumnwidth(1, 61);
+    emit explorer.LvColumnResize(1, 61);
+
+    std::string expected;
+    for (int column = 1; column <= explorer.lvcolumncount(); ++column)
+        expected += (column > 1 ? "," : "") + std::to_string(explorer.lvcolumnwidth(column));
+    const auto ztab = tables::readFile<tables::Ztab>(module.installation.velmdrfs / "ztab.dbf");
+    std::string model;
+    for (const auto& row : ztab)
+        if (trim(row.type) == "LVL" && trim(row.bname) == listName)
+            model = std::string(trim(row.modele));
+    int sameModel = 0;
+    for (const auto& row : ztab) {
+        if (trim(row.type) != "LVL")
+            continue;
+        if (trim(row.modele) == model) {
+            ++sameModel;
+            EXPECT_EQ(trim(row.columnw), expected) << row.bname;
+        } else {
+            EXPECT_NE(trim(row.columnw), expected) << row.bname;
+        }
+    }
+    EXPECT_GE(sameModel, 1);
+    EXPECT_THAT(started.feedback.messages, IsEmpty());
+}
+
+TEST(MainWindow, TheAboutBoxShowsTheModuleTheHostAndTheForms)
+{
+    testing::application();
+    tables::Installation installation;
+    installation.happlivelm = "Velmora";
+    installation.hversion = "5.0";
+    AboutBox box(installation);
+    EXPECT_EQ(box.windowTitle(), "A Propos de DRF2011");
+    QStringList lines;
+    for (auto* label : box.findChildren<QLabel*>())
+        lines << label->text();
+    EXPECT_THAT(lines, Contains(QString("Module de déclaration des revenus fonciers 2011")));
+    EXPECT_THAT(lines, Contains(QString("Velmora 5.0")));
+    EXPECT_THAT(lines, Contains(QString("Imprimés : 2072 & 2044")));
 }
 
 } // namespace
