@@ -317,6 +317,28 @@ TEST(MainWindow, ResizingAColumnStoresTheWidthsOfEveryListOfTheSameModel)
     EXPECT_THAT(started.feedback.messages, IsEmpty());
 }
 
+TEST(MainWindow, ItsFirstActivationEndsTheRunOfAHostReleaseThatTheBuildRefuses)
+{
+    testing::application();
+    for (auto [release, refused] :
+         {std::pair{tables::HostRelease::V35, true}, {tables::HostRelease::V50, false}}) {
+        ModuleCopy module;
+        module.installation.versionvelm = release;
+        module.installation.hvvelm = "V40;V50";
+        Started started(module);
+        started.window.show();
+        QApplication::setActiveWindow(&started.window);
+        QTest::qWait(20);
+        if (refused) {
+            ASSERT_EQ(started.feedback.messages.size(), 1u);
+            EXPECT_THAT(started.feedback.messages[0], HasSubstr("3.5"));
+        } else {
+            EXPECT_THAT(started.feedback.messages, IsEmpty());
+        }
+        started.window.hide();
+    }
+}
+
 TEST(MainWindow, TheAboutBoxShowsTheModuleTheHostAndTheForms)
 {
     testing::application();
