@@ -15,6 +15,8 @@ namespace drf::shell {
 
 namespace {
 
+constexpr int documentsColumnWidth = 300;
+
 std::filesystem::path fromUtf8(std::string_view text)
 {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
@@ -131,6 +133,8 @@ void Documents::trlrtf(explorer::TreeState& tree, std::string_view treeName, boo
     tree.trtabname = std::string(treeName);
     control_.trclearnodes();
     control_.trclearcolumns();
+    // The titles need a column of their own to be drawn in.
+    control_.traddcolumn({}, documentsColumnWidth);
     control_.setTrdisplay(true);
     control_.setTrvisible(true);
     control_.setTrpicturetype(3);

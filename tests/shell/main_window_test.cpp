@@ -339,6 +339,47 @@ TEST(MainWindow, ItsFirstActivationEndsTheRunOfAHostReleaseThatTheBuildRefuses)
     }
 }
 
+TEST(MainWindow, TheHelpItemShowsTheDocumentsTreeAndADocumentHeldInItsRecord)
+{
+    testing::application();
+    ModuleCopy module;
+    module.addListBarRecords({
+        {.title = "Note", .type = "RTF", .alias = "htm", .rang = 990000, .memo = "<p>Note</p>"},
+        {.title = "Absent", .type = "RTF", .table = "absent.htm", .rang = 990100},
+    });
+    Started started(module);
+    auto& explorer = started.explorer();
+
+    started.menuEntry("newitem", "Aide")->trigger();
+    EXPECT_EQ(started.window.state().tree.trtabname, "RTF");
+    EXPECT_TRUE(explorer.brdisplay());
+    EXPECT_FALSE(explorer.lvdisplay());
+    EXPECT_TRUE(started.window.marks().panes[3]->isChecked());
+    EXPECT_TRUE(started.window.hideDocumentsButton()->isEnabled());
+
+    int note = 0, absent = 0;
+    for (int node = 1; explorer.trnodelevel(node) > 0; ++node) {
+        if (explorer.trcelltext(node, 1) == "Note")
+            note = node;
+        if (explorer.trcelltext(node, 1) == "Absent")
+            absent = node;
+    }
+    EXPECT_EQ(explorer.trnodelevel(absent), 2) << "a position whose last two digits are zeros";
+    ASSERT_GT(note, 0);
+    ASSERT_GT(absent, 0);
+
+    explorer.trchange(note);
+    const auto written = started.temporary.path() / "tmp.htm";
+    std::ifstream file(written);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "<p>Note</p>");
+    EXPECT_THAT(started.feedback.messages, IsEmpty());
+
+    explorer.trchange(absent);
+    ASSERT_EQ(started.feedback.messages.size(), 1u);
+    EXPECT_EQ(started.feedback.messages[0],
+              "(MSG801) - Fichier non trouvé : " + (module.installation.velmdoc / "absent.htm").string());
+}
+
 TEST(MainWindow, TheAboutBoxShowsTheModuleTheHostAndTheForms)
 {
     testing::application();
