@@ -1,7 +1,6 @@
 #include "computation/ui/calculation_dialog.h"
 
 #include "fake_services.h"
-#include "qt_application.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -69,7 +68,6 @@ protected:
                                  .fiscal = {Date::fromYmd(2011, 1, 1), Date::fromYmd(2011, 12, 31)}};
     HeldWait wait;
 
-    AutomaticDialog() { testing::application(); }
     CalculationContext context() { return {services, messages, installation, settings}; }
 };
 

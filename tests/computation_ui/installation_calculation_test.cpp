@@ -1,7 +1,6 @@
 #include "computation/ui/calculation_dialog.h"
 
 #include "computation/host_books.h"
-#include "qt_application.h"
 #include "samplehost/sample_host.h"
 #include "tables/catalogue.h"
 #include "tables/code_lists.h"
@@ -42,7 +41,6 @@ protected:
 
     CalculationOfAnInstallation()
     {
-        testing::application();
         installation.velmdata = root / "Data";
         fs::create_directories(installation.velmdrfd);
         fs::create_directories(installation.velmdrfs);

@@ -8,8 +8,6 @@
 #include "report/run_report.h"
 #include "script/cursor.h"
 
-#include <QApplication>
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,17 +17,6 @@
 #include <vector>
 
 namespace drf::report::testing {
-
-inline QApplication& application()
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "drf_report_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 /// The standard output of a command; the test fails when it does not succeed.
 inline std::string commandOutput(const std::string& command)
@@ -46,8 +33,6 @@ inline std::string commandOutput(const std::string& command)
 class ReportTest : public ::testing::Test
 {
 protected:
-    ReportTest() { application(); }
-
     /// Writes a layout file into the test's REPORTS folder.
     void writeLayout(const std::string& name, const std::string& text)
     {
