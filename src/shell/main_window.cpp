@@ -7,6 +7,7 @@
 #include "shell/about_box.h"
 #include "shell/documents.h"
 #include "shell/explorer_object.h"
+#include "shell/list_export.h"
 #include "shell/maintenance.h"
 #include "shell/navigation.h"
 #include "shell/procedures.h"
@@ -144,8 +145,16 @@ void MainWindow::buildStatusBar()
     btnexcel_->setAutoRaise(true);
     connect(btnexcel_, &QToolButton::clicked, this, [this] {
         guarded([this] {
-            if (explorer_->lvdisplay() && explorer_->lvlistcount() > 0)
-                feedback_->monmessage("L'export vers le tableur n'est pas disponible sur ce poste.");
+            if (!explorer_->lvdisplay() || explorer_->lvlistcount() == 0)
+                return;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            try {
+                exportlist(*explorer_, installation_.velmtmp, *feedback_);
+            } catch (...) {
+                QApplication::restoreOverrideCursor();
+                throw;
+            }
+            QApplication::restoreOverrideCursor();
         });
     });
 
