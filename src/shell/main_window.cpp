@@ -117,12 +117,15 @@ MainWindow::MainWindow(MainWindowSetup setup)
     navigation_ = std::make_unique<Navigation>(
         *explorer_, state_, installation_,
         CommandEnvironment{publics_, workspace_, procedures_, forms_, windowObject_}, *feedback_,
-        NavigationHooks{.paneShown = [this](int pane, bool shown) { marks_.setPaneShown(pane, shown); },
-                        .showDocument = [this](int key) { documents_->BRMEPHTML(key); },
-                        .replaceToolbar = {}});
+        NavigationHooks{
+            .paneShown = [this](int pane, bool shown) { marks_.setPaneShown(pane, shown); },
+            .showDocument = [this](int key) { documents_->BRMEPHTML(key); },
+            .replaceToolbar =
+                [this](const std::string& className) { toolbar_.replace(toolbars_, className, explorer_); }});
     documents_ = std::make_unique<Documents>(*explorer_, installation_, settingsFile_, temporary_, *feedback_,
                                              [this] { showDocumentPane(); });
     registerProcedures(procedures_, *this);
+    registerExplorerToolbars(toolbars_);
 
     timer_.setSingleShot(true);
     timer_.setInterval(setup.autoCalculationDelay);
@@ -167,6 +170,7 @@ void MainWindow::buildStatusBar()
 
     statusBar()->addPermanentWidget(btnexcel_);
     statusBar()->addPermanentWidget(tipsHelpOff_);
+    statusBar()->installEventFilter(this);
 }
 
 MenuActions MainWindow::menuActions()
@@ -445,6 +449,23 @@ void MainWindow::quitterprog()
         deleteLater();
     else
         QApplication::quit();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == statusBar() && event->type() == QEvent::MouseButtonDblClick && modemenu_ == "SYSTEM")
+        showDiagnostics();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::showDiagnostics()
+{
+    auto folder = [](const std::filesystem::path& path) { return path.string(); };
+    const std::string node = std::to_string(explorer_->trselected());
+    feedback_->monmessage("TRIndex: " + std::string(node.size() < 3 ? 3 - node.size() : 0, ' ') + node +
+                          "\n Code  : " + state_.selection.eccode + "\n Filtre: " + state_.list.ecfiltre +
+                          "\n vpathinit :" + folder(installation_.vpathinit) + "\n VELMDATA :" +
+                          folder(installation_.velmdata) + "\n velmdrf :" + folder(installation_.velmdrf));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

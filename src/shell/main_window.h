@@ -15,6 +15,7 @@
 #include "shell/main_menu.h"
 #include "shell/message_box.h"
 #include "shell/settings.h"
+#include "shell/toolbars.h"
 #include "tables/installation.h"
 
 #include <QMainWindow>
@@ -77,6 +78,9 @@ public:
     QToolButton* hideDocumentsButton() const { return tipsHelpOff_; }
     QToolButton* exportButton() const { return btnexcel_; }
     QTimer& autoCalculationTimer() { return timer_; }
+    /// The list toolbar classes, which the other parts of the program register.
+    ToolbarRegistry& toolbars() { return toolbars_; }
+    const CurrentToolbar& toolbar() const { return toolbar_; }
 
     bool systemMode() const { return system_; }
     const std::string& modemenu() const { return modemenu_; }
@@ -101,6 +105,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -118,6 +123,7 @@ private:
     void timerFired();
     void checkRelease();
     void saveSettings();
+    void showDiagnostics();
 
     tables::Installation& installation_;
     Settings settings_;
@@ -142,6 +148,8 @@ private:
     QToolButton* tipsHelpOff_ = nullptr;
     QToolButton* btnexcel_ = nullptr;
     QTimer timer_;
+    ToolbarRegistry toolbars_;
+    CurrentToolbar toolbar_;
 
     StartMode demarrage_ = StartMode::HostFound;
     bool system_ = false;

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -378,6 +380,50 @@ TEST(MainWindow, TheHelpItemShowsTheDocumentsTreeAndADocumentHeldInItsRecord)
     ASSERT_EQ(started.feedback.messages.size(), 1u);
     EXPECT_EQ(started.feedback.messages[0],
               "(MSG801) - Fichier non trouvé : " + (module.installation.velmdoc / "absent.htm").string());
+}
+
+TEST(MainWindow, EachListFillReplacesTheToolbarOfItsClassAndReleasesTheOldOneLater)
+{
+    testing::application();
+    ModuleCopy module;
+    Started started(module);
+    int created = 0;
+    started.window.toolbars().add("clsbarnavbrowser", [&created](QWidget* parent) {
+        ++created;
+        return new QWidget(parent);
+    });
+    auto& explorer = started.explorer();
+
+    explorer.lbitemclick(4, 1);
+    ASSERT_EQ(created, 1);
+    QPointer<QWidget> first = started.window.toolbar().barnav();
+    ASSERT_NE(first, nullptr);
+    explorer.lbitemclick(4, 1);
+    EXPECT_EQ(created, 2);
+    EXPECT_NE(started.window.toolbar().barnav(), first.data());
+    EXPECT_NE(first, nullptr) << "still alive while the fill that replaced it runs";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(first, nullptr);
+}
+
+TEST(MainWindow, ADoubleClickOnTheStatusBarShowsTheFoldersInSystemModeOnly)
+{
+    testing::application();
+    for (bool system : {false, true}) {
+        ModuleCopy module;
+        Settings settings;
+        settings.modemenu = system ? "SYSTEM" : "V40";
+        Started started(module, settings, true);
+        QTest::mouseDClick(started.window.statusBar(), Qt::LeftButton);
+        if (system) {
+            ASSERT_EQ(started.feedback.messages.size(), 1u);
+            EXPECT_THAT(started.feedback.messages[0],
+                        HasSubstr(" velmdrf :" + module.installation.velmdrf.string()));
+            EXPECT_THAT(started.feedback.messages[0], HasSubstr("TRIndex: "));
+        } else {
+            EXPECT_THAT(started.feedback.messages, IsEmpty());
+        }
+    }
 }
 
 TEST(MainWindow, TheAboutBoxShowsTheModuleTheHostAndTheForms)

@@ -1,0 +1,38 @@
+#include "shell/toolbars.h"
+
+#include "base/text.h"
+
+namespace drf::shell {
+
+void ToolbarRegistry::add(std::string_view className, Factory factory)
+{
+    factories_[toLower(trim(className))] = std::move(factory);
+}
+
+QWidget* ToolbarRegistry::create(std::string_view className, QWidget* parent) const
+{
+    const auto found = factories_.find(toLower(trim(className)));
+    return found == factories_.end() ? nullptr : found->second(parent);
+}
+
+void registerExplorerToolbars(ToolbarRegistry& registry)
+{
+    registry.add("clsvide", [](QWidget* parent) {
+        auto* empty = new QWidget(parent);
+        empty->setObjectName("barnav");
+        empty->hide();
+        return empty;
+    });
+}
+
+void CurrentToolbar::replace(const ToolbarRegistry& registry, std::string_view className, QWidget* parent)
+{
+    if (barnav_ != nullptr) {
+        barnav_->hide();
+        barnav_->deleteLater();
+    }
+    className_ = std::string(trim(className));
+    barnav_ = className_.empty() ? nullptr : registry.create(className_, parent);
+}
+
+} // namespace drf::shell
