@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <span>
+#include <vector>
 
 namespace drf::xbase {
 
@@ -29,6 +31,19 @@ fs::path besidePath(const fs::path& path)
     name += ".tmp~";
     name += path.extension();
     return path.parent_path() / name;
+}
+
+/// Copies an open file through its own handle: a file held exclusively on Windows cannot be opened
+/// again by its name, not even by the process that holds it.
+void copyOpenFile(const platform::File& from, const fs::path& to)
+{
+    auto copy = platform::File::open(to, platform::OpenMode::Create);
+    std::vector<char> buffer(std::size_t{1} << 20);
+    std::uint64_t offset = 0;
+    while (auto read = from.readAt(offset, buffer)) {
+        copy.writeAt(offset, std::span<const char>(buffer.data(), read));
+        offset += read;
+    }
 }
 
 void requireExclusive(const Table::Impl& impl)
@@ -437,7 +452,7 @@ void Table::addTag(const TagDefinition& definition)
     std::vector<std::pair<fs::path, fs::path>> renames{{newPath, indexPath}};
     try {
         if (impl.index)
-            fs::copy_file(indexPath, newPath, fs::copy_options::overwrite_existing);
+            copyOpenFile(*impl.index->file(), newPath);
         auto index = impl.index ? CompoundIndex::open(newPath, true) : CompoundIndex::create(newPath);
         index.addTag(prepared.header, std::move(entries));
         index.flush();
