@@ -104,8 +104,8 @@ TEST(File, AnExclusiveOpeningKeepsEveryOtherOpenerOut)
                   FileFailure::InUse);
         FileError emptying = failureOf([&] { File::open(path, OpenMode::Create); });
         EXPECT_EQ(std::string(emptying.what()), "Fichier utilisé par un autre programme : " + toUtf8(path));
-        EXPECT_EQ(TempFolder::contents(path), "contenu") << "a refused creation empties nothing";
     }
+    EXPECT_EQ(TempFolder::contents(path), "contenu") << "a refused creation empties nothing";
     File shared = File::open(path, OpenMode::Read);
     File alsoShared = File::open(path, OpenMode::ReadWrite);
     EXPECT_EQ(failureOf([&] { File::open(path, OpenMode::ReadWrite, Sharing::Exclusive); }).failure(),

@@ -5,6 +5,23 @@
 
 using namespace drf::platform;
 
+namespace {
+
+/// Whether a lookup found that very file: on a case-blind system a lookup may keep the spelling it
+/// was asked for, which names the same file as the spelling on disk.
+::testing::AssertionResult isFile(const std::optional<std::filesystem::path>& found,
+                                  const std::filesystem::path& expected)
+{
+    if (!found)
+        return ::testing::AssertionFailure() << "nothing found, expected " << expected;
+    std::error_code error;
+    if (!std::filesystem::equivalent(*found, expected, error))
+        return ::testing::AssertionFailure() << *found << " is not " << expected;
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
 TEST(CaseBlindPath, FindsWhatAWindowsHostLeftInAnyCase)
 {
     TempFolder host;
@@ -15,13 +32,15 @@ TEST(CaseBlindPath, FindsWhatAWindowsHostLeftInAnyCase)
 
     auto table = resolveNoCase(host.path(), "data/propr.dbf");
     ASSERT_TRUE(table);
-    EXPECT_EQ(*table, host / "DATA/PROPR.DBF");
-    EXPECT_EQ(siblingNoCase(*table, ".fpt"), host / "DATA/Propr.FPT");
-    EXPECT_EQ(siblingNoCase(*table, ".CDX"), host / "DATA/propr.cdx");
+    EXPECT_TRUE(isFile(table, host / "DATA/PROPR.DBF"));
+    EXPECT_TRUE(isFile(siblingNoCase(*table, ".fpt"), host / "DATA/Propr.FPT"));
+    EXPECT_TRUE(isFile(siblingNoCase(*table, ".CDX"), host / "DATA/propr.cdx"));
     EXPECT_EQ(siblingNoCase(*table, ".dbt"), std::nullopt);
 
-    EXPECT_EQ(resolveNoCase(host.path(), fromUtf8("SOCIÉTÉ été/fiche.TXT")), host / "Société Été/Fiche.txt");
-    EXPECT_EQ(resolveNoCase(fromUtf8(toUtf8(host.path()) + "/data/PROPR.dbf")), host / "DATA/PROPR.DBF");
+    EXPECT_TRUE(isFile(resolveNoCase(host.path(), fromUtf8("SOCIÉTÉ été/fiche.TXT")),
+                       host / "Société Été/Fiche.txt"));
+    EXPECT_TRUE(
+        isFile(resolveNoCase(fromUtf8(toUtf8(host.path()) + "/data/PROPR.dbf")), host / "DATA/PROPR.DBF"));
     EXPECT_EQ(resolveNoCase(host.path(), "data/absent.dbf"), std::nullopt);
     EXPECT_EQ(resolveNoCase(host.path(), "absent/propr.dbf"), std::nullopt);
     EXPECT_EQ(findNoCase(host / "absent", "propr.dbf"), std::nullopt);
@@ -29,6 +48,9 @@ TEST(CaseBlindPath, FindsWhatAWindowsHostLeftInAnyCase)
 
 TEST(CaseBlindPath, TheExactSpellingWinsOverOthers)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows folder holds no two names that differ only in case";
+#endif
     TempFolder folder;
     folder.put("LOCAT.DBF", "");
     folder.put("locat.dbf", "");

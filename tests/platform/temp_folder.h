@@ -1,6 +1,6 @@
 #pragma once
 /// A fresh folder for one test, named with a blank and accents as users' folders are, removed with
-/// everything in it when the test ends.
+/// everything in it when the test ends, read-only files too (Windows refuses to delete those).
 
 #include "platform/path.h"
 
@@ -23,7 +23,14 @@ public:
     {
         std::filesystem::create_directories(path_);
     }
-    ~TempFolder() { std::filesystem::remove_all(path_.parent_path()); }
+    ~TempFolder()
+    {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(path_.parent_path(), error))
+            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add, error);
+        std::filesystem::remove_all(path_.parent_path(), error);
+    }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "platform/fault_injector.h"
+#include "platform/path.h"
 #include "xbase/index_header.h"
 #include "xbase/index_node.h"
 #include "xbase/index_storage.h"
@@ -74,7 +75,8 @@ struct MemoryIndex
 
 TEST(CompoundIndexFile, TagsWrittenToDiskAreReadBack)
 {
-    const auto path = std::filesystem::temp_directory_path() / "Dossier été" / "propr.cdx";
+    const auto path =
+        std::filesystem::temp_directory_path() / platform::fromUtf8("Dossier été") / "propr.cdx";
     std::filesystem::create_directories(path.parent_path());
     {
         auto index = CompoundIndex::create(path);
@@ -90,23 +92,25 @@ TEST(CompoundIndexFile, TagsWrittenToDiskAreReadBack)
         index.addTag(amounts, {{numberKey(12.5), 1}, {numberKey(-3.0), 2}});
         index.flush();
     }
-    auto index = CompoundIndex::open(path, false);
-    ASSERT_EQ(index.tags().size(), 2u);
-    const auto& amounts = index.tags()[*index.findTag("montant")];
-    EXPECT_EQ(amounts.forExpression, "!DELETED()");
-    EXPECT_TRUE(amounts.descending);
-    EXPECT_EQ(amounts.keyLength, 8u);
+    {
+        auto index = CompoundIndex::open(path, false);
+        ASSERT_EQ(index.tags().size(), 2u);
+        const auto& amounts = index.tags()[*index.findTag("montant")];
+        EXPECT_EQ(amounts.forExpression, "!DELETED()");
+        EXPECT_TRUE(amounts.descending);
+        EXPECT_EQ(amounts.keyLength, 8u);
 
-    const auto names = *index.findTag("NOM");
-    index.setKeyFill(names, KeyFill::Blank);
-    EXPECT_THAT(forward(index, names), ElementsAre(Pair("DUPONT    ", 1), Pair("DUPONT    ", 4),
-                                                   Pair("DURAND    ", 2), Pair("MARTIN    ", 3)));
-    EXPECT_EQ(index.seek(names, "DUR").entry().recno, 2u);
-    EXPECT_TRUE(index.seek(names, "N").atEnd());
-    EXPECT_EQ(index.find(names, characterKey("DUPONT", 10)), 1u);
-    EXPECT_FALSE(index.find(names, characterKey("DUP", 10)));
-    index.setKeyFill(*index.findTag("MONTANT"), KeyFill::Zero);
-    EXPECT_EQ(backward(index, *index.findTag("MONTANT")).front().second, 1u);
+        const auto names = *index.findTag("NOM");
+        index.setKeyFill(names, KeyFill::Blank);
+        EXPECT_THAT(forward(index, names), ElementsAre(Pair("DUPONT    ", 1), Pair("DUPONT    ", 4),
+                                                       Pair("DURAND    ", 2), Pair("MARTIN    ", 3)));
+        EXPECT_EQ(index.seek(names, "DUR").entry().recno, 2u);
+        EXPECT_TRUE(index.seek(names, "N").atEnd());
+        EXPECT_EQ(index.find(names, characterKey("DUPONT", 10)), 1u);
+        EXPECT_FALSE(index.find(names, characterKey("DUP", 10)));
+        index.setKeyFill(*index.findTag("MONTANT"), KeyFill::Zero);
+        EXPECT_EQ(backward(index, *index.findTag("MONTANT")).front().second, 1u);
+    }
     std::filesystem::remove_all(path.parent_path());
 }
 

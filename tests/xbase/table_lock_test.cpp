@@ -8,6 +8,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+// The other program here is a forked child; on Windows the platform tests contend for a table
+// with a program of their own instead.
+#ifndef _WIN32
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -170,3 +174,5 @@ TEST(TableLocks, TwoWritersAppendingInTurnGetDistinctNumbersAndKeys)
     EXPECT_THAT(second.seek("code_fic", Value(9)), ::testing::ElementsAre(9u));
     EXPECT_EQ(second.read(9).view().text(1), "n8");
 }
+
+#endif

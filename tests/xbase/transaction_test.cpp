@@ -12,10 +12,12 @@
 #include <functional>
 #include <map>
 
+#ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace drf;
 using namespace drf::literals;
@@ -150,6 +152,8 @@ TEST(Transaction, AFailureAtEachFileOperationLeavesTheOldRowsOrTheNew)
     EXPECT_TRUE(sawOld);
 }
 
+// A writer killed in the middle of its commit, by a file-size limit that only POSIX offers.
+#ifndef _WIN32
 TEST(Transaction, AJournalLeftByAWriterThatDiedIsPlayedBackByTheNextOpener)
 {
     ScratchFolder folder;
@@ -182,6 +186,7 @@ TEST(Transaction, AJournalLeftByAWriterThatDiedIsPlayedBackByTheNextOpener)
     EXPECT_FALSE(std::filesystem::exists(folder / "foncier.jnl"));
     EXPECT_FALSE(std::filesystem::exists(folder / "calculs.jnl"));
 }
+#endif
 
 TEST(Transaction, ChangesNotCommittedAreDropped)
 {
