@@ -5,6 +5,9 @@
 
 #include "platform/path.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace drf::xbase {
 
 namespace {
@@ -70,6 +73,16 @@ void MemoFile::refresh()
         nextFree_ = readU32BE(readHeader(), 0);
 }
 
+std::uint32_t MemoFile::firstFreeBlock(std::uint32_t next) const
+{
+    auto used = std::max(file_.size(), static_cast<std::uint64_t>(memoHeaderLength));
+    auto bs = static_cast<std::uint64_t>(blockSize_);
+    auto pastData = (used + bs - 1) / bs;
+    if (pastData > std::numeric_limits<std::uint32_t>::max())
+        throw memoDamaged("fichier trop grand", file_);
+    return std::max(next, static_cast<std::uint32_t>(pastData));
+}
+
 std::string MemoFile::read(std::uint32_t block, std::string_view field, std::uint32_t* type) const
 {
     auto offset = static_cast<std::uint64_t>(block) * static_cast<std::uint64_t>(blockSize_);
@@ -104,6 +117,8 @@ std::uint32_t MemoFile::write(std::string_view bytes, std::uint32_t type)
     writeU32BE(data, 0, type);
     writeU32BE(data, 4, static_cast<std::uint32_t>(bytes.size()));
     std::copy(bytes.begin(), bytes.end(), data.begin() + 8);
+    if (!holding_)
+        nextFree_ = firstFreeBlock(nextFree_);
     auto block = nextFree_;
     auto offset = static_cast<std::uint64_t>(block) * static_cast<std::uint64_t>(blockSize_);
     nextFree_ += static_cast<std::uint32_t>(blocks);
@@ -126,10 +141,17 @@ std::uint32_t MemoFile::write(std::string_view bytes, std::uint32_t type)
 
 void MemoFile::holdWrites()
 {
+    holdStart_ = readU32BE(readHeader(), 0);
+    nextFree_ = firstFreeBlock(holdStart_);
     holding_ = true;
     held_ = {.offset = static_cast<std::uint64_t>(nextFree_) * static_cast<std::uint64_t>(blockSize_),
              .blocks = {},
              .nextFree = nextFree_};
+}
+
+bool MemoFile::othersWroteSinceHold() const
+{
+    return holding_ && !held_.blocks.empty() && readU32BE(readHeader(), 0) != holdStart_;
 }
 
 void MemoFile::releaseHold()

@@ -5,7 +5,9 @@
 /// big-endian at 6), then blocks. A memo is its type and length (4 bytes big-endian each) and its
 /// bytes, over consecutive blocks. Memos are never rewritten in place: a new value goes to the next
 /// free block, and the old blocks are abandoned, as the host does, so a reader that still holds an
-/// old pointer reads the old value whole.
+/// old pointer reads the old value whole. A next free block that lies in the header or before the
+/// end of the file (a garbled header) is moved past the file's end, so that a new memo never
+/// overwrites a stored one.
 ///
 /// Writes may be held back (`holdWrites`): new memos then stay in memory, readable by their block
 /// numbers, until `takeHeldWrites` hands them to a transaction's commit.
@@ -54,16 +56,23 @@ public:
     };
     /// The held memos; writing stays held until `releaseHold`.
     const HeldWrites& heldWrites() const { return held_; }
+    /// Whether another program stored memos since `holdWrites`, so that the held blocks would
+    /// overwrite them.
+    bool othersWroteSinceHold() const;
     /// Writes normally again, forgetting held memos (after they were committed or dropped).
     void releaseHold();
 
 private:
     MemoFile(platform::File file, int blockSize, std::uint32_t nextFree);
     std::string readHeader() const;
+    /// The header's next free block `next`, or the first one past the file's end when `next` lies
+    /// before it.
+    std::uint32_t firstFreeBlock(std::uint32_t next) const;
 
     platform::File file_;
     int blockSize_;
     std::uint32_t nextFree_;
+    std::uint32_t holdStart_ = 0; ///< the header's next free block when writes began to be held
     bool holding_ = false;
     HeldWrites held_;
 };

@@ -130,7 +130,7 @@ void lockForCommit(Table::Impl& impl, HeldLocks& locks)
             return prefix;
         }(),
         4);
-    if (count != impl.held->fileCount)
+    if (count != impl.held->fileCount || (impl.memo && impl.memo->othersWroteSinceHold()))
         throw fileError("Table modifiée par un autre programme pendant la transaction", impl.fileName);
 }
 
