@@ -2,6 +2,9 @@
 //   lock_helper try   <file> <offset> <length>          0 locked, 3 refused
 //   lock_helper wait  <file> <offset> <length> <ms>     0 locked within the time, 3 gave up
 //   lock_helper open  <file>                            0 opened shared, 3 refused
+//   lock_helper hold  <file> <offset> <length>          locks (waiting as a table write does),
+//                                                       writes "held", keeps the lock until its
+//                                                       input ends; 0 then, 3 if it got no lock
 // The file's path is given as the hex digits of its UTF-8 text, so that any folder name survives
 // any command shell.
 
@@ -32,6 +35,20 @@ std::filesystem::path fromHex(std::string_view hex)
     return fromUtf8(text);
 }
 
+int hold(File& file, LockRange range)
+{
+    try {
+        RangeLock held = RangeLock::lock(file, range);
+        std::puts("held");
+        std::fflush(stdout);
+        while (std::getchar() != EOF) {
+        }
+        return locked;
+    } catch (const drf::Error&) {
+        return refused;
+    }
+}
+
 int run(int argc, char** argv)
 {
     std::string_view command = argv[1];
@@ -50,6 +67,8 @@ int run(int argc, char** argv)
     LockRange range{std::stoull(argv[3]), std::stoull(argv[4])};
     if (command == "try")
         return RangeLock::tryLock(file, range) ? locked : refused;
+    if (command == "hold")
+        return hold(file, range);
     if (command == "wait" && argc == 6) {
         try {
             RangeLock::lock(file, range, std::chrono::milliseconds(std::stoi(argv[5])));
