@@ -71,7 +71,8 @@ private:
 struct Started
 {
     explicit Started(ModuleCopy& module, Settings settings = {}, bool passwordAccepted = false,
-                     int timerDelay = 3600 * 1000)
+                     int timerDelay = 3600 * 1000, StartMode mode = StartMode::HostFound,
+                     std::optional<fs::path> chosenHost = std::nullopt)
         : temporary(fs::temp_directory_path())
         , window({.installation = module.installation,
                   .settings = std::move(settings),
@@ -82,11 +83,15 @@ struct Started
                           ++passwordAsked;
                           return passwordAccepted;
                       },
-                  .askHostFolder = [](QWidget*, const QString&) { return std::optional<fs::path>(); },
+                  .askHostFolder =
+                      [this, chosenHost](QWidget*, const QString& question) {
+                          hostQuestion = question;
+                          return chosenHost;
+                      },
                   .autoCalculationDelay = timerDelay,
                   .feedback = &feedback})
     {
-        window.initdefaut(StartMode::HostFound);
+        window.initdefaut(mode);
     }
 
     explorer::ExplorerControl& explorer() { return window.explorer(); }
@@ -111,6 +116,7 @@ struct Started
 
     RecordingFeedback feedback;
     int passwordAsked = 0;
+    QString hostQuestion;
     platform::TemporaryFolder temporary;
     MainWindow window;
 };
@@ -423,6 +429,36 @@ TEST(MainWindow, ADoubleClickOnTheStatusBarShowsTheFoldersInSystemModeOnly)
         } else {
             EXPECT_THAT(started.feedback.messages, IsEmpty());
         }
+    }
+}
+
+TEST(MainWindow, WithoutAHostItAsksForItsFolderAndElseOpensOnTheDemonstrationData)
+{
+    testing::application();
+    {
+        ModuleCopy module;
+        Started started(module, {}, false, 3600 * 1000, StartMode::HostNotFound);
+        EXPECT_THAT(started.hostQuestion.toStdString(), HasSubstr("Indiquer le dossier où est installé "));
+        ASSERT_EQ(started.feedback.messages.size(), 1u);
+        EXPECT_EQ(started.feedback.messages[0], hostNotFoundMessage());
+        EXPECT_EQ(module.installation.velmdata, module.installation.velmdrf / "Demo" / "Data");
+        EXPECT_EQ(started.window.demarrage(), StartMode::HostNotFound);
+        EXPECT_GT(started.explorer().trchildren(0), 0) << "the owners of the demonstration data";
+    }
+    {
+        ModuleCopy module;
+        const auto host = module.installation.velmdrf.parent_path() / "Hote41";
+        fs::create_directories(host);
+        fs::copy(module.installation.velmdrf / "Demo" / "Data", host / "Data", fs::copy_options::recursive);
+        fs::create_directories(host / "System");
+        std::ofstream(host / "velm41.exe").put('x');
+        {
+            Started started(module, {}, false, 3600 * 1000, StartMode::HostNotFound, host);
+            EXPECT_THAT(started.feedback.messages, IsEmpty());
+            EXPECT_EQ(module.installation.vpathinit, host);
+        }
+        EXPECT_EQ(loadSettings(module.settingsFile()).vPathInit, vPathInitValue(host))
+            << "the choice is kept";
     }
 }
 
