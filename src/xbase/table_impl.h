@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace drf::xbase {
@@ -111,7 +112,10 @@ struct HeldRecords
 {
     std::uint32_t fileCount = 0;                    ///< records in the file when the hold began
     std::map<std::uint32_t, std::string> rewritten; ///< records of the file, changed
-    AppendedRecords appended;                       ///< records after `fileCount`
+    /// A hash of each rewritten record as the file held it when first read, so that the commit
+    /// sees whether another program rewrote it meanwhile.
+    std::unordered_map<std::uint32_t, std::size_t> readFromFile;
+    AppendedRecords appended; ///< records after `fileCount`
 };
 
 /// An index change held back during a transaction, for a tag whose entries do not depend on the

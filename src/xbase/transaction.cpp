@@ -113,6 +113,26 @@ Journal journalOf(Table::Impl& impl)
     return journal;
 }
 
+/// Whether another program rewrote, since the transaction read it, a record that the transaction
+/// rewrites: committing would then drop that program's change and leave its keys in the tags.
+bool recordsChangedMeanwhile(const Table::Impl& impl)
+{
+    const auto& held = *impl.held;
+    const auto length = static_cast<std::size_t>(impl.header.recordLength);
+    std::string block;
+    for (auto run : rewrittenRuns(held)) {
+        block.resize(run.count * length);
+        impl.file->readExactAt(impl.recordOffset(run.first), block);
+        for (std::uint32_t i = 0; i < run.count; ++i) {
+            auto read = held.readFromFile.find(run.first + i);
+            auto now = std::string_view(block).substr(i * length, length);
+            if (read != held.readFromFile.end() && read->second != std::hash<std::string_view>()(now))
+                return true;
+        }
+    }
+    return false;
+}
+
 void lockForCommit(Table::Impl& impl, HeldLocks& locks)
 {
     if (!impl.shared())
@@ -130,7 +150,8 @@ void lockForCommit(Table::Impl& impl, HeldLocks& locks)
             return prefix;
         }(),
         4);
-    if (count != impl.held->fileCount || (impl.memo && impl.memo->othersWroteSinceHold()))
+    if (count != impl.held->fileCount || (impl.memo && impl.memo->othersWroteSinceHold()) ||
+        recordsChangedMeanwhile(impl))
         throw fileError("Table modifiée par un autre programme pendant la transaction", impl.fileName);
 }
 

@@ -508,6 +508,8 @@ void Table::rewriteFrom(std::uint32_t recno, std::string old, RecordBuffer& reco
     auto changes = tagChanges(impl, &before, next.view());
     checkCandidates(impl, changes, recno);
     writeMemos(impl, next, next.bytes_, locks);
+    if (impl.held && recno <= impl.held->fileCount)
+        impl.held->readFromFile.try_emplace(recno, std::hash<std::string_view>()(old));
     storeRecord(impl, recno, next.bytes_);
     try {
         applyTagChanges(impl, changes, recno);

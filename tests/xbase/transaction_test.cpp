@@ -248,3 +248,40 @@ TEST(Transaction, MarkingManyRowsAtOnceWritesWhatOneCallEachWould)
     EXPECT_THAT(ledger.seek("propr", Value(2)), ElementsAre(8u));
     EXPECT_THAT(ledger.seek("propr", Value(3)), ElementsAre(9u, 11u, 12u));
 }
+
+TEST(Transaction, ACommitIsRefusedWhenAnotherWriterChangedOneOfItsRecordsMeanwhile)
+{
+    ScratchFolder folder;
+    auto paths = makeTables(folder);
+    auto ours = Table::open(paths.ledger, OpenMode::Shared);
+    auto theirs = Table::open(paths.ledger, OpenMode::Shared);
+    auto moveToOwner = [](Table& table, std::uint32_t recno, int owner) {
+        auto row = table.read(recno);
+        row.setInteger(1, owner);
+        table.update(recno, row);
+    };
+    {
+        Transaction transaction({&ours});
+        moveToOwner(ours, 5, 1);
+        moveToOwner(theirs, 5, 3);
+        try {
+            transaction.commit();
+            ADD_FAILURE() << "the commit went through";
+        } catch (const Error& error) {
+            EXPECT_THAT(error.what(), ::testing::HasSubstr("modifiée par un autre programme"));
+        }
+    }
+    {
+        auto ledger = Table::open(paths.ledger, OpenMode::ReadOnly);
+        EXPECT_EQ(ledger.read(5).view().integer(1), 3);
+        EXPECT_THAT(ledger.seek("propr", Value(1)), ElementsAre(1u, 2u, 3u, 4u));
+        EXPECT_THAT(ledger.seek("propr", Value(3)), ElementsAre(5u, 9u, 10u, 11u, 12u));
+    }
+
+    Transaction transaction({&ours});
+    moveToOwner(ours, 6, 1);
+    moveToOwner(theirs, 7, 1);
+    transaction.commit();
+    auto ledger = Table::open(paths.ledger, OpenMode::ReadOnly);
+    EXPECT_THAT(ledger.seek("propr", Value(1)), ElementsAre(1u, 2u, 3u, 4u, 6u, 7u));
+}
