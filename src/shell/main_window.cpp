@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -268,21 +269,14 @@ void MainWindow::applyPosition()
 
 void MainWindow::mepcouleurs()
 {
-    for (const auto& record : ztabRecords(installation_, "CCL")) {
-        if (!equalsNoCase(trim(record.alias), "DEFAUT"))
-            continue;
-        bool inGlobal = false;
-        for (const auto& raw : split(replaceAll(record.memo, "\r\n", "\n"), '\n')) {
-            const auto line = trim(raw);
-            if (!inGlobal) {
-                inGlobal = toUpper(line).find("[GLOBAL]") != std::string::npos;
-                continue;
-            }
-            if (line.starts_with('.'))
-                navigation_->runCommand(line, "ztab « DEFAUT »");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    for (const auto& record : ztabRecords(installation_, "CCL"))
+        if (equalsNoCase(trim(record.alias), "DEFAUT")) {
+            for (const auto& command : colourCommands(record.memo))
+                navigation_->runCommand(command, "ztab « DEFAUT »");
+            return;
         }
-        return;
-    }
 }
 
 void MainWindow::clickListBarItem(int group, int item)

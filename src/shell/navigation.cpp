@@ -64,6 +64,21 @@ std::string tabCaptions(const tables::Ztab& bar)
     return dollar == std::string::npos ? std::string() : bar.lfiltre.substr(0, dollar);
 }
 
+std::vector<std::string> colourCommands(std::string_view memo)
+{
+    std::vector<std::string> commands;
+    bool inGlobal = false;
+    const std::string text = replaceAll(memo, "\r\n", "\n");
+    for (const auto raw : split(text, '\n')) {
+        const auto line = trim(raw);
+        if (!inGlobal)
+            inGlobal = toUpper(line).find("[GLOBAL]") != std::string::npos;
+        else if (line.starts_with('.'))
+            commands.emplace_back(line);
+    }
+    return commands;
+}
+
 std::vector<ListBarGroup> listBarGroups(const std::vector<tables::Ztab>& ztab, bool system,
                                         std::string_view hdrf)
 {

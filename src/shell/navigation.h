@@ -60,6 +60,10 @@ std::vector<tables::Ztab> ztabRecords(const tables::Installation& installation, 
 /// The tab captions of a bar record: the text of `lfiltre` before its first "$"; none without "$".
 std::string tabCaptions(const tables::Ztab& bar);
 
+/// `MEPCOULEURS`: the lines of a colour record's memo that are run, those beginning with "." after
+/// the first line that holds "[GLOBAL]" (any case); the other lines are skipped.
+std::vector<std::string> colourCommands(std::string_view memo);
+
 /// One group of the list bar and its items, as `LBMEPLIST` lays them out.
 struct ListBarGroup
 {
