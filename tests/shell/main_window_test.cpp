@@ -45,10 +45,28 @@ public:
         fs::create_directories(root_);
         fs::copy(DRF_MODULE_FOLDER, root_ / "DRF", fs::copy_options::recursive);
         installation = tables::Installation::withDemonstrationHost(root_ / "DRF");
+        setColourLines("[GLOBAL]\r\n.txheight = 30\r\nx = 1\r\n.brposition = 2\r\n");
     }
     ~ModuleCopy() { fs::remove_all(root_); }
 
     fs::path settingsFile() const { return installation.velmdrf / "drf.ini"; }
+
+    /// Replaces the lines of the colour record "DEFAUT", which the main window runs at its start.
+    void setColourLines(const std::string& memo)
+    {
+        auto ztab = xbase::Table::open(installation.velmdrfs / "ztab.dbf", xbase::OpenMode::Shared);
+        const tables::Binding<tables::Ztab> keys(ztab, tables::layoutOf<tables::Ztab>(), {"type", "alias"});
+        xbase::RecordReader reader(ztab);
+        while (auto record = reader.next()) {
+            const auto row = keys.read(*record);
+            if (!record->deleted() && trim(row.type) == "CCL" && trim(row.alias) == "DEFAUT") {
+                tables::Ztab changed;
+                changed.memo = memo;
+                tables::updateRow(ztab, record->recno(), changed, {"memo"});
+                return;
+            }
+        }
+    }
 
     /// Appends list-bar records to the copied `ztab`.
     void addListBarRecords(const std::vector<tables::Ztab>& rows)
@@ -137,6 +155,8 @@ TEST(MainWindow, StartsOnTheDemonstrationHostWithTheFirstDeclarationListShown)
     EXPECT_NE(started.window.state().selection.ecpropr, 0);
     EXPECT_FALSE(started.explorer().brdisplay()) << "the document pane starts hidden";
     EXPECT_FALSE(started.window.hideDocumentsButton()->isVisible());
+    EXPECT_EQ(started.explorer().txheight(), 30) << "the colour lines of the explorer ran";
+    EXPECT_EQ(started.explorer().brposition(), 2);
 }
 
 TEST(MainWindow, ClickingThroughOwnersTreeAndListSetsTheSelection)
