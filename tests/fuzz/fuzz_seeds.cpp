@@ -61,6 +61,7 @@ Seeds tableSeeds(const fs::path& scratch)
         }
         seeds.push_back(fuzz::fileBytes(path));
     }
+    seeds.push_back(fuzz::makeMemoTable(scratch).table);
     return seeds;
 }
 

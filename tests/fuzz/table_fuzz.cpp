@@ -1,6 +1,8 @@
-/// A table file of any bytes, opened and read whole through every decoder of every field.
+/// A table file of any bytes, opened and read whole through every decoder of every field. A sound
+/// memo file lies beside it, so that memo fields of any width and pointer are read too.
 
 #include "fuzz_input.h"
+#include "memo_table.h"
 
 #include "base/error.h"
 #include "xbase/table.h"
@@ -58,6 +60,8 @@ void readTable(const std::filesystem::path& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    static const auto memos =
+        drf::fuzz::writeFile("fuzz.fpt", drf::fuzz::makeMemoTable(drf::fuzz::folder()).memos);
     const auto path = drf::fuzz::writeFile("fuzz.dbf", drf::fuzz::text(data, size));
     try {
         readTable(path);
