@@ -339,8 +339,9 @@ private:
 /// A change of several records in one or several of the module's own tables, all or nothing.
 ///
 /// While it is open, writes to its tables are held back; `commit` writes an undo journal beside
-/// each table (old bytes of every region about to change, and the old file sizes), syncs it,
-/// applies the changes, syncs the files, then removes the journal. A table opened with a leftover
+/// each table that it changes (old bytes of every region about to change, and the old file sizes),
+/// syncs it, applies the changes, syncs the files, then removes the journal; a table left unchanged
+/// is not written at all. A table opened with a leftover
 /// journal is rolled back first (its writer died). Dropping a transaction without commit discards
 /// its changes. Host tables are not changed this way. The tables must outlive the transaction.
 class Transaction

@@ -7,6 +7,7 @@
 #include "platform/path.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace drf::xbase {
 
@@ -52,6 +53,40 @@ std::vector<RecordRun> rewrittenRuns(const HeldRecords& held)
     return runs;
 }
 
+/// The new bytes of a run of rewritten records, end to end.
+void runBytes(const HeldRecords& held, RecordRun run, std::string& block)
+{
+    block.clear();
+    for (auto it = held.rewritten.find(run.first);
+         it != held.rewritten.end() && it->first < run.first + run.count; ++it)
+        block += it->second;
+}
+
+/// Journals the stretches where `now` differs from `old` (the file's bytes at its offset).
+/// Stretches a few bytes apart are journaled as one, the bytes between them being alike.
+void journalDifferences(const JournalRegion& old, std::string_view now, std::vector<JournalRegion>& regions)
+{
+    constexpr std::size_t joinGap = 16;
+    auto length = std::min(old.bytes.size(), now.size());
+    std::size_t at = 0;
+    while (at < length) {
+        while (at < length && old.bytes[at] == now[at])
+            ++at;
+        if (at == length)
+            break;
+        auto start = at;
+        auto end = at + 1;
+        for (at = end; at < length && at - end < joinGap; ++at)
+            if (old.bytes[at] != now[at])
+                end = at + 1;
+        regions.push_back({old.offset + start, old.bytes.substr(start, end - start)});
+        at = end;
+    }
+}
+
+/// The old bytes of the header and of what the rewritten records change. A run of records is
+/// written whole, but its bytes that equal the file's are written over with the same value and need
+/// no journaling: a deletion mark costs one byte of journal, not a record.
 JournaledFile journalTable(const Table::Impl& impl)
 {
     const auto& file = *impl.file;
@@ -60,21 +95,21 @@ JournaledFile journalTable(const Table::Impl& impl)
     JournaledFile journaled{fileNameOf(impl.path), size, {}};
     journaled.regions.push_back(
         oldBytes(file, 0, static_cast<std::uint64_t>(impl.header.headerLength), size));
-    for (auto run : rewrittenRuns(*impl.held))
-        journaled.regions.push_back(oldBytes(file, impl.recordOffset(run.first), run.count * length, size));
+    std::string block;
+    for (auto run : rewrittenRuns(*impl.held)) {
+        runBytes(*impl.held, run, block);
+        journalDifferences(oldBytes(file, impl.recordOffset(run.first), run.count * length, size), block,
+                           journaled.regions);
+    }
     return journaled;
 }
 
 /// Writes the rewritten records, a run at a time.
 void writeRewritten(Table::Impl& impl)
 {
-    const auto& rewritten = impl.held->rewritten;
     std::string block;
     for (auto run : rewrittenRuns(*impl.held)) {
-        block.clear();
-        for (auto it = rewritten.find(run.first); it != rewritten.end() && it->first < run.first + run.count;
-             ++it)
-            block += it->second;
+        runBytes(*impl.held, run, block);
         impl.file->writeAt(impl.recordOffset(run.first), block);
     }
 }
@@ -151,7 +186,7 @@ void lockForCommit(Table::Impl& impl, HeldLocks& locks)
         }(),
         4);
     if (count != impl.held->fileCount || (impl.memo && impl.memo->othersWroteSinceHold()) ||
-        recordsChangedMeanwhile(impl))
+        (impl.index && impl.index->changedByOthers()) || recordsChangedMeanwhile(impl))
         throw fileError("Table modifiée par un autre programme pendant la transaction", impl.fileName);
 }
 
@@ -230,15 +265,22 @@ void removeQuietly(const fs::path& path)
 
 namespace {
 
+/// Whether the transaction changed anything in the table: records, and with them memos and tags.
+bool holdsChanges(const Table::Impl& impl)
+{
+    return !impl.held->rewritten.empty() || impl.held->appended.count() > 0 ||
+           (impl.memo && !impl.memo->heldWrites().blocks.empty());
+}
+
 /// After a failed commit: plays the journals back from the disk, as the next opener would, when the
 /// files were being changed, else removes them; then releases the locks and reads the tables as
 /// they now stand. A journal that cannot be played back stays for the next opener.
-void abandon(const std::vector<Table*>& tables, const std::vector<fs::path>& paths, bool applied,
-             std::vector<HeldLocks>& locks)
+void abandon(const std::vector<Table*>& tables, const std::vector<Table*>& changed,
+             const std::vector<fs::path>& paths, bool applied, std::vector<HeldLocks>& locks)
 {
     try {
-        if (applied && !tables.empty())
-            rollBackLeftoverJournal(tables.front()->path());
+        if (applied && !changed.empty())
+            rollBackLeftoverJournal(changed.front()->path());
         else
             for (auto it = paths.rbegin(); it != paths.rend(); ++it)
                 platform::removeFile(*it);
@@ -261,8 +303,11 @@ Transaction::Transaction(std::vector<Table*> tables)
         if (impl.held)
             throw fileError("Une transaction est déjà en cours sur la table", impl.fileName);
     }
-    for (auto* table : tables_)
+    for (auto* table : tables_) {
         startHolding(table->impl());
+        if (table->impl().index && table->impl().index->refresh())
+            bindTagsOf(*table);
+    }
 }
 
 Transaction::~Transaction()
@@ -279,13 +324,16 @@ void Transaction::commit()
         throw Error("Transaction déjà terminée");
     done_ = true;
     std::vector<HeldLocks> locks(tables_.size());
+    std::vector<Table*> changed;
     std::vector<Journal> journals;
     std::vector<fs::path> paths;
     bool applying = false;
     try {
         for (std::size_t i = 0; i < tables_.size(); ++i)
             lockForCommit(tables_[i]->impl(), locks[i]);
-        for (auto* table : tables_) {
+        std::copy_if(tables_.begin(), tables_.end(), std::back_inserter(changed),
+                     [](const Table* table) { return holdsChanges(table->impl()); });
+        for (auto* table : changed) {
             if (table->impl().index)
                 table->impl().applyDeferred();
             journals.push_back(journalOf(table->impl()));
@@ -298,12 +346,14 @@ void Transaction::commit()
         for (std::size_t i = 0; i < journals.size(); ++i)
             writeJournal(paths[i], journals[i]);
         applying = true;
-        for (auto* table : tables_)
+        for (auto* table : changed)
             applyHeld(table->impl());
-        platform::removeFile(paths[0]);
-        platform::syncFolder(paths[0].parent_path());
+        if (!paths.empty()) {
+            platform::removeFile(paths[0]);
+            platform::syncFolder(paths[0].parent_path());
+        }
     } catch (...) {
-        abandon(tables_, paths, applying, locks);
+        abandon(tables_, changed, paths, applying, locks);
         throw;
     }
     for (std::size_t i = 1; i < paths.size(); ++i)
