@@ -526,6 +526,13 @@ bool CompoundIndex::refresh()
     return true;
 }
 
+bool CompoundIndex::changedByOthers()
+{
+    auto& state = *state_;
+    const auto fields = state.pages.readStored(directoryOffset);
+    return changeCounterOf(fields) != state.counter || freePageOf(fields) != state.freePage;
+}
+
 std::uint32_t CompoundIndex::changeCounter() const
 {
     return state_->counter;

@@ -178,6 +178,9 @@ public:
     /// Reads the change counter and free page pointer again; when another program changed them,
     /// drops every cached page and reads the directory anew. True when it did.
     bool refresh();
+    /// Whether another program changed the file since it was last read (its change counter or free
+    /// page pointer differs), so that changes made on the pages in memory would undo theirs.
+    bool changedByOthers();
     std::uint32_t changeCounter() const;
 
 private:

@@ -280,8 +280,53 @@ TEST(Transaction, ACommitIsRefusedWhenAnotherWriterChangedOneOfItsRecordsMeanwhi
 
     Transaction transaction({&ours});
     moveToOwner(ours, 6, 1);
-    moveToOwner(theirs, 7, 1);
+    auto other = theirs.read(7);
+    other.setNumber(2, 1.50_eur);
+    theirs.update(7, other);
     transaction.commit();
     auto ledger = Table::open(paths.ledger, OpenMode::ReadOnly);
-    EXPECT_THAT(ledger.seek("propr", Value(1)), ElementsAre(1u, 2u, 3u, 4u, 6u, 7u));
+    EXPECT_THAT(ledger.seek("propr", Value(1)), ElementsAre(1u, 2u, 3u, 4u, 6u));
+    EXPECT_EQ(ledger.read(7).view().number(2), 1.50_eur);
+}
+
+TEST(Transaction, ACommitIsRefusedWhenAnotherWriterChangedTheIndexMeanwhile)
+{
+    for (bool candidate : {false, true}) {
+        SCOPED_TRACE(candidate ? "candidate tag, changed during the transaction" : "tag changed at commit");
+        ScratchFolder folder;
+        auto path = folder / "lot.dbf";
+        {
+            auto table = Table::create(path, {FieldInfo::numeric("CODE", 3)},
+                                       {{.name = "CODE", .expression = "code", .candidate = candidate}});
+            for (int code = 1; code <= 3; ++code) {
+                auto row = table.blank();
+                row.setInteger(0, code);
+                table.append(row);
+            }
+        }
+        auto ours = Table::open(path, OpenMode::Shared);
+        auto theirs = Table::open(path, OpenMode::Shared);
+        auto recode = [](Table& table, std::uint32_t recno, int code) {
+            auto row = table.read(recno);
+            row.setInteger(0, code);
+            table.update(recno, row);
+        };
+        EXPECT_THAT(ours.seek("code", Value(1)), ElementsAre(1u));
+        {
+            Transaction transaction({&ours});
+            recode(ours, 1, 7);
+            recode(theirs, 2, 8);
+            EXPECT_THROW(transaction.commit(), Error);
+        }
+        auto table = Table::open(path, OpenMode::ReadOnly);
+        EXPECT_THAT(table.seek("code", Value(1)), ElementsAre(1u));
+        EXPECT_THAT(table.seek("code", Value(2)), ::testing::IsEmpty());
+        EXPECT_THAT(table.seek("code", Value(8)), ElementsAre(2u));
+
+        Transaction again({&ours});
+        recode(ours, 1, 7);
+        again.commit();
+        EXPECT_THAT(ours.seek("code", Value(7)), ElementsAre(1u));
+        EXPECT_THAT(ours.seek("code", Value(8)), ElementsAre(2u));
+    }
 }
