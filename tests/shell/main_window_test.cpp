@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -430,6 +431,34 @@ TEST(MainWindow, EachListFillReplacesTheToolbarOfItsClassAndReleasesTheOldOneLat
     EXPECT_NE(first, nullptr) << "still alive while the fill that replaced it runs";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(first, nullptr);
+}
+
+TEST(MainWindow, F5RereadsTheListOnlyWhileTheListHasTheFocus)
+{
+    testing::application();
+    ModuleCopy module;
+    Started started(module);
+    auto& explorer = started.explorer();
+    started.window.show();
+    QApplication::setActiveWindow(&started.window);
+    QTest::qWait(20); // the first drawing opens the first item once more
+    explorer.lbitemclick(4, 1);
+    const int rows = explorer.lvlistcount();
+    ASSERT_GT(rows, 0);
+
+    auto pressF5 = [](QWidget* pane, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        pane->setFocus();
+        QTest::keyClick(pane, Qt::Key_F5, modifiers);
+        QTest::qWait(10);
+    };
+    explorer.lvclearlist();
+    pressF5(explorer.treeView());
+    EXPECT_EQ(explorer.lvlistcount(), 0);
+    pressF5(explorer.listView(), Qt::ShiftModifier);
+    EXPECT_EQ(explorer.lvlistcount(), 0);
+    pressF5(explorer.listView());
+    EXPECT_EQ(explorer.lvlistcount(), rows);
+    started.window.hide();
 }
 
 TEST(MainWindow, ADoubleClickOnTheStatusBarShowsTheFoldersInSystemModeOnly)
