@@ -51,6 +51,7 @@ public:
     static bool isLeapYear(int year);
     static int daysInMonth(int year, int month);
 
+    // NOLINTNEXTLINE(modernize-use-nullptr): the check misreads the defaulted comparison
     friend constexpr auto operator<=>(Date, Date) = default;
     friend constexpr bool operator==(Date, Date) = default;
 

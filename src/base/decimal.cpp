@@ -10,7 +10,7 @@ namespace drf {
 
 namespace {
 
-__extension__ typedef __int128 Wide; // 128-bit intermediates of products and quotients
+__extension__ using Wide = __int128; // 128-bit intermediates of products and quotients
 
 [[noreturn]] void overflow()
 {
@@ -158,8 +158,9 @@ std::optional<Decimal> Decimal::parseLocal(std::string_view text)
 double Decimal::toDouble() const
 {
     // Whole and fractional parts apart, so that the nearest double of the exact value comes out.
-    return static_cast<double>(units_ / scale) +
-           static_cast<double>(units_ % scale) / static_cast<double>(scale);
+    const std::int64_t whole = units_ / scale;
+    const std::int64_t fraction = units_ % scale;
+    return static_cast<double>(whole) + static_cast<double>(fraction) / static_cast<double>(scale);
 }
 
 Decimal Decimal::round(int places) const

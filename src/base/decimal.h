@@ -73,6 +73,7 @@ public:
     friend Decimal operator*(Decimal a, Decimal b) { return a *= b; }
     friend Decimal operator/(Decimal a, Decimal b) { return a /= b; }
     friend Decimal operator%(Decimal a, Decimal b) { return a %= b; }
+    // NOLINTNEXTLINE(modernize-use-nullptr): the check misreads the defaulted comparison
     friend constexpr auto operator<=>(Decimal, Decimal) = default;
     friend constexpr bool operator==(Decimal, Decimal) = default;
 
