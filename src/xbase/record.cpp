@@ -405,13 +405,14 @@ void RecordBuffer::setText(int field, std::string_view utf8, TooLong tooLong)
         throw fieldFault(*table_, field, "Le champ n'est pas un texte");
     bool ascii =
         std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    std::string stored = f.type == FieldType::Varbinary || ascii ? std::string(utf8) : toCp1252(utf8);
+    std::string converted = f.type == FieldType::Varbinary || ascii ? std::string() : toCp1252(utf8);
+    std::string_view stored = f.type == FieldType::Varbinary || ascii ? utf8 : std::string_view(converted);
     if (stored.size() > static_cast<std::size_t>(f.width)) {
         if (tooLong == TooLong::Refuse)
             throw fieldFault(*table_, field,
                              "Texte trop long pour le champ (" + std::to_string(f.width) +
                                  " caractères au plus)");
-        stored.resize(f.width);
+        stored = stored.substr(0, static_cast<std::size_t>(f.width));
     }
     clearNull(field);
     const auto& layout = layoutOf(*table_);

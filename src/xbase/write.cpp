@@ -198,6 +198,14 @@ void assignAutoIncrement(Table::Impl& impl, RecordBuffer& buffer)
     }
 }
 
+/// Undoes `assignAutoIncrement` after a failed append.
+void takeBackAutoIncrement(Table::Impl& impl)
+{
+    for (auto& field : impl.header.layout.fields)
+        if (field.autoIncrement)
+            field.autoIncrementNext -= field.autoIncrementStep;
+}
+
 void keepAutoIncrement(const Table::Impl& impl, const RecordView& before, std::string& bytes)
 {
     for (const auto& field : impl.header.layout.fields)
@@ -375,12 +383,11 @@ std::uint32_t Table::appendUnderLocks(RecordBuffer& record)
     }
     auto savedCount = impl.header.recordCount;
     bool countWritten = false;
-    std::vector<std::int32_t> savedNext;
-    for (const auto& field : impl.header.layout.fields)
-        savedNext.push_back(field.autoIncrementNext);
+    bool numbered = false;
     try {
         auto recno = impl.header.recordCount + 1;
         assignAutoIncrement(impl, record);
+        numbered = true;
         if (takesLocks(impl))
             locks.take(*impl.file, recordLockRanges(impl.header, recno), impl.options.lockWait);
         lockIndex(*this, locks);
@@ -398,8 +405,8 @@ std::uint32_t Table::appendUnderLocks(RecordBuffer& record)
         return recno;
     } catch (...) {
         impl.header.recordCount = savedCount;
-        for (std::size_t i = 0; i < savedNext.size(); ++i)
-            impl.header.layout.fields[i].autoIncrementNext = savedNext[i];
+        if (numbered)
+            takeBackAutoIncrement(impl);
         record.recno_ = 0;
         if (countWritten)
             undoQuietly([&] { storeHeaderCounts(impl); });

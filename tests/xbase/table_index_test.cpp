@@ -134,6 +134,8 @@ TEST(TableIndex, ACandidateKeyRefusesADuplicateAndChangesNothing)
     EXPECT_THROW(appendOwner(table, 2, "encore"), Error);
     EXPECT_EQ(table.recordCount(), 2u);
     EXPECT_THAT(table.seek("code", Value("   2")), ElementsAre(2u));
+    appendOwner(table, 3, "trois");
+    EXPECT_EQ(table.read(3).view().integer(0), 3) << "the refused row took no key number";
 }
 
 TEST(TableIndex, AWriteThatWouldChangeATagWeCannotComputeIsRefusedBeforeAnyFileChanges)
