@@ -3,8 +3,32 @@
 #include "platform/file_error.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace drf::platform {
+
+File::File(File&& other) noexcept
+    : path_(std::move(other.path_))
+    , handle_(other.handle_)
+{
+    other.handle_ = -1;
+}
+
+File& File::operator=(File&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        path_ = std::move(other.path_);
+        handle_ = other.handle_;
+        other.handle_ = -1;
+    }
+    return *this;
+}
+
+File::~File()
+{
+    close();
+}
 
 void File::requireWritingMode(OpenMode mode, Sharing sharing)
 {

@@ -22,7 +22,7 @@ constexpr std::uint16_t dosSignature = 0x5A4D;    // "MZ"
 constexpr std::uint32_t peSignature = 0x00004550; // "PE\0\0"
 constexpr std::uint16_t pe32Magic = 0x10B;
 constexpr std::uint16_t pe32PlusMagic = 0x20B;
-constexpr std::uint32_t resourceDirectoryIndex = 2;
+constexpr std::size_t resourceDirectoryIndex = 2;
 constexpr std::uint32_t versionResourceType = 16;
 constexpr std::uint32_t subdirectoryFlag = 0x80000000;
 constexpr std::uint32_t fixedInfoSignature = 0xFEEF04BD;
@@ -124,8 +124,8 @@ Headers readHeaders(const Image& image)
     std::uint16_t sectionCount = coff.u16(6);
     std::uint16_t optionalSize = coff.u16(20);
 
-    std::vector<std::uint8_t> restBytes =
-        image.read(std::uint64_t{ntOffset} + 24, std::uint64_t{optionalSize} + 40u * sectionCount);
+    std::vector<std::uint8_t> restBytes = image.read(
+        std::uint64_t{ntOffset} + 24, std::uint64_t{optionalSize} + std::uint64_t{40} * sectionCount);
     Bytes rest(restBytes, image.path());
     Bytes optional = rest.slice(0, optionalSize);
     std::uint16_t magic = optional.u16(0);

@@ -12,7 +12,6 @@
 
 using namespace drf::platform;
 using testing::HasSubstr;
-using testing::StartsWith;
 
 namespace {
 

@@ -88,8 +88,10 @@ TEST(TemporaryFolder, TmpFilesStayInsideTheFolder)
             folder.tmpFile(c.extension);
             ADD_FAILURE() << "accepted " << c.extension;
         } catch (const drf::Error& error) {
-            EXPECT_THAT(error.what(), testing::StartsWith("Extension de fichier temporaire refusée : " +
-                                                          std::string(c.extension.c_str())));
+            // what() is a C string: it shows the extension up to its first NUL byte.
+            std::string shown = c.extension.substr(0, c.extension.find('\0'));
+            EXPECT_THAT(error.what(),
+                        testing::StartsWith("Extension de fichier temporaire refusée : " + shown));
         }
     }
 }

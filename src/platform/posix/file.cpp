@@ -119,29 +119,6 @@ File File::open(const std::filesystem::path& path, OpenMode mode, Sharing sharin
     return file;
 }
 
-File::File(File&& other) noexcept
-    : path_(std::move(other.path_))
-    , handle_(other.handle_)
-{
-    other.handle_ = -1;
-}
-
-File& File::operator=(File&& other) noexcept
-{
-    if (this != &other) {
-        close();
-        path_ = std::move(other.path_);
-        handle_ = other.handle_;
-        other.handle_ = -1;
-    }
-    return *this;
-}
-
-File::~File()
-{
-    close();
-}
-
 void File::close() noexcept
 {
     if (handle_ >= 0)

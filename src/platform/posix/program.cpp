@@ -15,8 +15,6 @@
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace drf::platform {
 
 namespace fs = std::filesystem;

@@ -121,29 +121,6 @@ File File::open(const std::filesystem::path& path, OpenMode mode, Sharing sharin
     return File(path, reinterpret_cast<std::intptr_t>(handle));
 }
 
-File::File(File&& other) noexcept
-    : path_(std::move(other.path_))
-    , handle_(other.handle_)
-{
-    other.handle_ = -1;
-}
-
-File& File::operator=(File&& other) noexcept
-{
-    if (this != &other) {
-        close();
-        path_ = std::move(other.path_);
-        handle_ = other.handle_;
-        other.handle_ = -1;
-    }
-    return *this;
-}
-
-File::~File()
-{
-    close();
-}
-
 void File::close() noexcept
 {
     if (handle_ != -1)
