@@ -378,21 +378,21 @@ Value apply(BinaryOperator op, const Value& a, const Value& b)
     case BinaryOperator::Subtract:
         return subtract(a, b);
     case BinaryOperator::Equal:
-        return Value(Value::compare(a, b) == 0);
+        return Value(std::is_eq(Value::compare(a, b)));
     case BinaryOperator::ExactlyEqual:
         if (a.isText() && b.isText())
             return Value(a.text() == b.text());
-        return Value(Value::compare(a, b) == 0);
+        return Value(std::is_eq(Value::compare(a, b)));
     case BinaryOperator::NotEqual:
-        return Value(Value::compare(a, b) != 0);
+        return Value(std::is_neq(Value::compare(a, b)));
     case BinaryOperator::Less:
-        return Value(Value::compare(a, b) < 0);
+        return Value(std::is_lt(Value::compare(a, b)));
     case BinaryOperator::LessOrEqual:
-        return Value(Value::compare(a, b) <= 0);
+        return Value(std::is_lteq(Value::compare(a, b)));
     case BinaryOperator::Greater:
-        return Value(Value::compare(a, b) > 0);
+        return Value(std::is_gt(Value::compare(a, b)));
     case BinaryOperator::GreaterOrEqual:
-        return Value(Value::compare(a, b) >= 0);
+        return Value(std::is_gteq(Value::compare(a, b)));
     case BinaryOperator::Contains:
         return Value(contains(a, b));
     }

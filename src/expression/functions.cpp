@@ -192,12 +192,12 @@ Value fnEmpty(Arguments a, const Env&)
 }
 Value fnBetween(Arguments a, const Env&)
 {
-    return Value(Value::compare(a[1], a[0]) <= 0 && Value::compare(a[0], a[2]) <= 0);
+    return Value(std::is_lteq(Value::compare(a[1], a[0])) && std::is_lteq(Value::compare(a[0], a[2])));
 }
 Value fnInlist(Arguments a, const Env&)
 {
-    return Value(
-        std::any_of(a.begin() + 1, a.end(), [&](const Value& v) { return Value::compare(a[0], v) == 0; }));
+    return Value(std::any_of(a.begin() + 1, a.end(),
+                             [&](const Value& v) { return std::is_eq(Value::compare(a[0], v)); }));
 }
 Value fnAbs(Arguments a, const Env&)
 {

@@ -111,7 +111,7 @@ public:
     /// empty date gives "  /  /    "), "" for null, "(objet)" for an object.
     std::string toString() const;
 
-    friend bool operator==(const Value& a, const Value& b) { return compare(a, b) == 0; }
+    friend bool operator==(const Value& a, const Value& b) { return std::is_eq(compare(a, b)); }
     /// Three-way comparison by the rules above; throws `Error` for types that do not compare.
     static std::strong_ordering compare(const Value& a, const Value& b);
 

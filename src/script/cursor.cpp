@@ -176,8 +176,8 @@ void Cursor::sort(const std::vector<SortKey>& keys)
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
         for (const SortKey& key : keys) {
             auto comparison = Value::compare(value(a, key.column), value(b, key.column));
-            if (comparison != 0)
-                return key.descending ? comparison > 0 : comparison < 0;
+            if (std::is_neq(comparison))
+                return key.descending ? std::is_gt(comparison) : std::is_lt(comparison);
         }
         return false;
     });
