@@ -57,15 +57,13 @@ QTreeView* newItemView(QWidget* parent)
     return view;
 }
 
-QLabel* newPaneTitle(QWidget* parent)
+ElidedLabel* newPaneTitle(QWidget* parent)
 {
-    auto* title = new QLabel(parent);
+    auto* title = new ElidedLabel(parent);
     QFont font = title->font();
     font.setBold(true);
     title->setFont(font);
     title->setContentsMargins(4, 2, 4, 2);
-    title->setTextFormat(Qt::PlainText);
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return title;
 }
 
@@ -121,7 +119,7 @@ void ExplorerControl::buildPanes()
     panes_->setStretchFactor(0, 0);
     panes_->setStretchFactor(1, 1);
     panes_->setStretchFactor(2, 3);
-    panes_->setSizes({110, 200, 375});
+    panes_->setSizes({120, 190, 375});
     layout->addWidget(panes_, 1);
 
     setTabOrder(listBar_, treeView_);

@@ -38,6 +38,7 @@ class QVBoxLayout;
 namespace drf::explorer {
 
 class CaptionBar;
+class ElidedLabel;
 class ListBar;
 class ListModel;
 class PictureList;
@@ -294,14 +295,14 @@ private:
     ListBar* listBar_ = nullptr;
     QWidget* treePane_ = nullptr;
     QVBoxLayout* treeLayout_ = nullptr;
-    QLabel* treeTitle_ = nullptr;
+    ElidedLabel* treeTitle_ = nullptr;
     QToolButton* treeClose_ = nullptr;
     QTreeView* treeView_ = nullptr;
     TabStrip* treeTabs_ = nullptr;
     QWidget* listPane_ = nullptr;
     QVBoxLayout* listLayout_ = nullptr;
     QWidget* marginTop_ = nullptr;
-    QLabel* listTitle_ = nullptr;
+    ElidedLabel* listTitle_ = nullptr;
     QTreeView* listView_ = nullptr;
     QWidget* marginBottom_ = nullptr;
     TabStrip* listTabs_ = nullptr;

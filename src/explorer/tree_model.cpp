@@ -293,6 +293,10 @@ QVariant TreeModel::headerData(int section, Qt::Orientation orientation, int rol
         return {};
     if (role == Qt::DisplayRole)
         return columns_[section].caption;
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(isNumeric(columns_[section].type)
+                                       ? Qt::AlignRight | Qt::AlignVCenter
+                                       : alignmentOf(columns_[section].alignment));
     return {};
 }
 
