@@ -302,8 +302,7 @@ TEST(MainWindow, TheTimerComputesEveryOwnerOnceWhenTheAutomaticCalculationIsOn)
         ModuleCopy module;
         tables::setAutoCalculation(module.installation, on);
         Started started(module, {}, false, 0);
-        QTest::qWait(50);
-        EXPECT_FALSE(started.window.autoCalculationTimer().isActive());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !started.window.autoCalculationTimer().isActive(); }, 5000));
         EXPECT_EQ(started.feedback.messages.size(), on ? 1u : 0u);
         EXPECT_EQ(started.window.marks().autoCalculation->isChecked(), on);
         QTest::qWait(50);
@@ -357,7 +356,9 @@ TEST(MainWindow, ItsFirstActivationEndsTheRunOfAHostReleaseThatTheBuildRefuses)
         Started started(module);
         started.window.show();
         QApplication::setActiveWindow(&started.window);
-        QTest::qWait(20);
+        const bool told =
+            QTest::qWaitFor([&] { return !started.feedback.messages.empty(); }, refused ? 5000 : 50);
+        EXPECT_EQ(told, refused);
         if (refused) {
             ASSERT_EQ(started.feedback.messages.size(), 1u);
             EXPECT_THAT(started.feedback.messages[0], HasSubstr("3.5"));
