@@ -4,7 +4,8 @@
 /// Adding a field rewrites only the table file (records keep their numbers and memo pointers, so the
 /// index and the memo file stay valid at every step). A new tag rewrites only the index. Packing, and
 /// altering a field that a tag reads, replace the memo file, the table file and then the index, in
-/// that order; each rename is atomic, but a crash between two of them leaves files that disagree.
+/// that order. Each old file is first renamed aside, and a failure part way puts back those already
+/// replaced; a crash between two renames still leaves files that disagree, the old ones aside.
 
 #include "xbase/errors.h"
 #include "xbase/table_impl.h"
@@ -23,14 +24,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Where the new copy of a file is written: "propr.tmp~.dbf" beside "propr.dbf", so that the
-/// copies of a table's files are siblings of each other as the originals are.
-fs::path besidePath(const fs::path& path)
+/// "propr" + `mark` + ".dbf" beside "propr.dbf", so that the copies of a table's files are siblings
+/// of each other as the originals are.
+fs::path markedSibling(const fs::path& path, std::string_view mark)
 {
     auto name = path.stem();
-    name += ".tmp~";
+    name += mark;
     name += path.extension();
     return path.parent_path() / name;
+}
+
+/// Where the new copy of a file is written: "propr.tmp~.dbf".
+fs::path besidePath(const fs::path& path)
+{
+    return markedSibling(path, ".tmp~");
+}
+
+/// Where the old file waits while the new ones are put in place: "propr.old~.dbf".
+fs::path asidePath(const fs::path& path)
+{
+    return markedSibling(path, ".old~");
 }
 
 /// Copies an open file through its own handle: a file held exclusively on Windows cannot be opened
@@ -159,7 +172,42 @@ void writeIndexFile(const fs::path& path, const Table& table, const std::vector<
     index.flush();
 }
 
-/// Closes the table's files, renames the new ones over the old, and opens the table again.
+void removeQuietly(const std::vector<std::pair<fs::path, fs::path>>& renames)
+{
+    for (const auto& [from, to] : renames) {
+        try {
+            platform::removeFile(from);
+        } catch (const Error&) {
+        }
+    }
+}
+
+/// Moves each old file aside and its new copy in its place. On a failure, every old file already
+/// moved goes back, so that the table never mixes old and new files, and the error is rethrown.
+/// Returns the old files, now aside.
+std::vector<std::pair<fs::path, fs::path>>
+putInPlace(const std::vector<std::pair<fs::path, fs::path>>& renames)
+{
+    std::vector<std::pair<fs::path, fs::path>> aside;
+    try {
+        for (const auto& [from, to] : renames) {
+            std::error_code error;
+            if (fs::exists(to, error)) {
+                platform::renameFile(to, asidePath(to));
+                aside.emplace_back(asidePath(to), to);
+            }
+            platform::renameFile(from, to);
+        }
+    } catch (...) {
+        for (auto it = aside.rbegin(); it != aside.rend(); ++it)
+            platform::renameFile(it->first, it->second);
+        throw;
+    }
+    return aside;
+}
+
+/// Closes the table's files, puts the new ones in place of the old, and opens the table again,
+/// with the new files or, after a failure, with the old ones.
 void replaceFiles(Table& table, const std::vector<std::pair<fs::path, fs::path>>& renames)
 {
     auto path = table.path();
@@ -173,20 +221,17 @@ void replaceFiles(Table& table, const std::vector<std::pair<fs::path, fs::path>>
         impl.memo.reset();
         impl.file.reset();
     }
-    for (const auto& [from, to] : renames)
-        platform::renameFile(from, to);
-    platform::syncFolder(path.parent_path());
-    table = Table::open(path, OpenMode::Exclusive, options);
-}
-
-void removeQuietly(const std::vector<std::pair<fs::path, fs::path>>& renames)
-{
-    for (const auto& [from, to] : renames) {
-        try {
-            platform::removeFile(from);
-        } catch (const Error&) {
-        }
+    std::vector<std::pair<fs::path, fs::path>> aside;
+    try {
+        aside = putInPlace(renames);
+    } catch (...) {
+        removeQuietly(renames);
+        table = Table::open(path, OpenMode::Exclusive, options);
+        throw;
     }
+    table = Table::open(path, OpenMode::Exclusive, options);
+    removeQuietly(aside);
+    platform::syncFolder(path.parent_path());
 }
 
 /// Removes the new copies after a failure, and rethrows it naming the table's own files rather

@@ -4,6 +4,7 @@
 #include "xbase/scratch_folder.h"
 
 #include "base/error.h"
+#include "platform/fault_injector.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -154,4 +155,34 @@ TEST(TableStructure, ATableOfADatabaseContainerIsNotRestructured)
     row.setText(1, "Autre");
     table.update(1, row);
     EXPECT_EQ(table.read(1).view().text(1), "Autre");
+}
+
+TEST(TableStructure, APackThatFailsAtAnyStepLeavesTheOldFilesOrTheNewNeverAMixture)
+{
+    const std::vector<std::string> before{"Nom 1/note 1",  "*Nom 2/note 2", "Nom 3/note 3",
+                                          "*Nom 4/note 4", "Nom 5/note 5",  "*Nom 6/note 6"};
+    const std::vector<std::string> after{"Nom 1/note 1", "Nom 3/note 3", "Nom 5/note 5"};
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("failure at operation " + std::to_string(n));
+        ScratchFolder folder;
+        auto path = folder / "propr.dbf";
+        makeOwners(path);
+        bool fired = false;
+        {
+            auto table = Table::open(path, OpenMode::Exclusive);
+            platform::ScopedFault fault(n);
+            errorOf([&] { table.pack(); });
+            fired = platform::FaultInjector::fired();
+        }
+        auto table = Table::open(path, OpenMode::ReadOnly);
+        auto rows = names(table);
+        ASSERT_TRUE(rows == before || rows == after) << ::testing::PrintToString(rows);
+        auto packed = rows == after;
+        EXPECT_EQ(table.seek("code", Value(3)), std::vector<std::uint32_t>{packed ? 2u : 3u});
+        EXPECT_EQ(table.seek("code", Value(5)), std::vector<std::uint32_t>{packed ? 3u : 5u});
+        if (!fired) {
+            EXPECT_TRUE(packed);
+            break;
+        }
+    }
 }
