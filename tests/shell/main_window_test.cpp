@@ -442,7 +442,8 @@ TEST(MainWindow, F5RereadsTheListOnlyWhileTheListHasTheFocus)
     auto& explorer = started.explorer();
     started.window.show();
     QApplication::setActiveWindow(&started.window);
-    QTest::qWait(20); // the first drawing opens the first item once more
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&started.window));
+    QTest::qWait(50); // the first drawing opens the first item once more
     explorer.lbitemclick(4, 1);
     const int rows = explorer.lvlistcount();
     ASSERT_GT(rows, 0);
