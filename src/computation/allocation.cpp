@@ -21,7 +21,7 @@ using tables::NatureKind;
 constexpr int revenue = static_cast<int>(NatureKind::Revenue);
 constexpr int charge = static_cast<int>(NatureKind::Charge);
 
-__extension__ typedef __int128 Wide; // products of two amounts before the division
+__extension__ using Wide = __int128; // products of two amounts before the division
 
 // ---- Signed amounts -------------------------------------------------------------------------
 
@@ -524,8 +524,8 @@ public:
     {
         std::vector<PaidRow> rows;
         allocatePayments(rows);
-        for (auto& row : ventilpret(books_, shared_, settings_.fiscal))
-            keep(std::move(row), 0, rows);
+        for (const PaidRow& row : ventilpret(books_, shared_, settings_.fiscal))
+            keep(row, 0, rows);
         asSet(rows);
         for (auto& row : rows)
             applyTenancy(row);
@@ -573,7 +573,7 @@ private:
             return;
         row.propr = books_.propr;
         row.code = code1 > 0 ? code1 : tenancies_.inPlace(row.imm, row.lot, row.regltdate);
-        rows.push_back(std::move(row));
+        rows.push_back(row);
     }
 
     /// Sorts by building, lot, entry and line, and keeps one of rows identical in every column.
@@ -606,7 +606,7 @@ private:
         sorted.reserve(rows.size());
         for (const Key& k : keys)
             if (sorted.empty() || !(sorted.back() == rows[k.index]))
-                sorted.push_back(std::move(rows[k.index]));
+                sorted.push_back(rows[k.index]);
         rows = std::move(sorted);
     }
 

@@ -117,7 +117,7 @@ std::map<int, OwnerBooks> readBooks(const tables::Installation& installation,
         openForReading(installation, "repartition"),
         {"propr", "imm", "lot", "code", "repdeb", "repfin", "quotepart", "mtdebtht", "mtcrdtht", "ecriture",
          "ligne", "mtdebtva", "mtcrdtva"},
-        propr, [&](tables::Repartition&& row) { books[row.propr].shares.push_back(std::move(row)); });
+        propr, [&](tables::Repartition&& row) { books[row.propr].shares.push_back(row); });
     readLedger(installation, settings, propr, books);
     for (auto& [code, owner] : books)
         owner.propr = code;

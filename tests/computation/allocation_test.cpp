@@ -84,7 +84,7 @@ public:
     /// A rent call of tenant `code` on lot (1, 1): the tenant's total on the debit, one revenue
     /// line per amount; with housing benefit, the benefit credited to the tenant, the benefit
     /// payer's call on account "CAF" and the benefit part in the first revenue line.
-    int rentCall(const char* date, int code, const char* key, std::vector<Amount> amounts,
+    int rentCall(const char* date, int code, const char* key, const std::vector<Amount>& amounts,
                  Decimal benefit = {}, const char* benefitKey = "")
     {
         int entry = ++entries_;
@@ -138,7 +138,8 @@ public:
     }
 
     /// A supplier invoice on lot `lot` of building 1: per amount a charge line and its VAT line.
-    int invoice(const char* date, int supplier, const char* key, std::vector<Amount> amounts, int lot = 1)
+    int invoice(const char* date, int supplier, const char* key, const std::vector<Amount>& amounts,
+                int lot = 1)
     {
         int entry = ++entries_;
         Decimal total;
@@ -213,6 +214,7 @@ private:
 std::vector<Decimal> paid(const std::vector<PaidRow>& rows)
 {
     std::vector<Decimal> ht;
+    ht.reserve(rows.size());
     for (const auto& r : rows)
         ht.push_back(r.ht);
     return ht;
@@ -278,6 +280,7 @@ TEST(Allocation, HousingBenefitIsPaidThroughItsOwnGroup)
     ASSERT_THAT(rows, SizeIs(3));
     EXPECT_EQ(rows[0].ecriture, call);
     std::vector<std::tuple<std::string, Decimal, Decimal, Decimal, int>> seen;
+    seen.reserve(rows.size());
     for (const auto& r : rows)
         seen.emplace_back(std::string(r.compte.view()), r.appht, r.ht, r.total, r.code);
     EXPECT_THAT(seen,
@@ -522,6 +525,7 @@ TEST(Allocation, ALoanRepaymentIsTakenWholeOnce)
 
 TEST(Allocation, RatesContributionAndFurnishedLettingComeFromLotAndTenant)
 {
+    // NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): fields in the order of the columns below
     struct Case
     {
         const char* story;

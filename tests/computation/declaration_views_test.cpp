@@ -21,12 +21,12 @@ constexpr int fees = 310;
 CerfaTables smallForm()
 {
     CerfaTables mapping;
-    auto line = [&](std::string ordre, std::string type, std::string rub) {
+    auto line = [&](std::string ordre, std::string type, const std::string& rub) {
         tables::Cerfa row;
         row.cerfa = "2044";
-        row.ordre = ordre;
+        row.ordre = std::move(ordre);
         row.groupe = "A";
-        row.type = type;
+        row.type = std::move(type);
         row.rub = rub;
         row.texte = "ligne " + rub;
         mapping.cerfa.push_back(row);
@@ -34,15 +34,15 @@ CerfaTables smallForm()
     auto sum = [&](std::string ordre, int groupe) {
         tables::Cerfar row;
         row.cerfa = "2044";
-        row.ordre = ordre;
+        row.ordre = std::move(ordre);
         row.groupe = groupe;
         mapping.terms.cerfar.push_back(row);
     };
     auto total = [&](std::string ordre, std::string cordre, int sens) {
         tables::CerfaTerm row;
         row.cerfa = row.ccerfa = "2044";
-        row.ordre = ordre;
-        row.cordre = cordre;
+        row.ordre = std::move(ordre);
+        row.cordre = std::move(cordre);
         row.sens = sens;
         mapping.terms.cerfac.push_back(row);
     };
@@ -94,7 +94,7 @@ struct Owner
     }
     void lot(int imm, int code, int general, std::string nom)
     {
-        books.lots.push_back(lotRecord(imm, code, general, nom));
+        books.lots.push_back(lotRecord(imm, code, general, std::move(nom)));
     }
     void paid(int imm, int lot, int regroup, Decimal ht, int meuble = 0)
     {
@@ -118,6 +118,7 @@ struct Owner
 std::vector<Decimal> amounts(const std::vector<FormLine>& lines)
 {
     std::vector<Decimal> out;
+    out.reserve(lines.size());
     for (const auto& line : lines)
         out.push_back(line.montant);
     return out;
@@ -126,6 +127,7 @@ std::vector<Decimal> amounts(const std::vector<FormLine>& lines)
 std::vector<Decimal> column(const DeclarationView& view, int k)
 {
     std::vector<Decimal> out;
+    out.reserve(view.resultatadr.size());
     for (const auto& line : view.resultatadr)
         out.push_back(line.montant[k - 1]);
     return out;
@@ -136,6 +138,7 @@ TEST(DefaultAddressChoice, TheFirstEightAddressesByNameTakeTheColumns)
     std::vector<tables::Lot> lots;
     const char* names[] = {"Jasmin", " alpha", "Hêtre",  "Chêne",   "Iris",
                            "Bleuet", "Dahlia", "Érable", "Figuier", "Genêt"};
+    lots.reserve(std::size(names) + 1);
     for (int i = 0; i < 10; ++i)
         lots.push_back(lotRecord(i % 2 ? i : 0, i + 1, 1, names[i]));
     lots.push_back(lotRecord(1, 50, 0, "AAA lot of a building"));

@@ -80,6 +80,7 @@ protected:
     std::vector<int> ownersOf(const std::vector<tables::Foncier>& rows) const
     {
         std::vector<int> owners;
+        owners.reserve(rows.size());
         for (const auto& r : rows)
             owners.push_back(r.propr);
         return owners;

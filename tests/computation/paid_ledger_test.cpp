@@ -64,6 +64,7 @@ TEST(PaidLedger, RowsAreStoredByTenantAndPaymentDateWithTheTenantRateFirst)
     auto rows = foncierRows({a, b, c}, true);
 
     std::vector<std::tuple<int, int, Decimal>> order;
+    order.reserve(rows.size());
     for (const auto& r : rows)
         order.emplace_back(r.code, r.ecriture, r.taux);
     EXPECT_THAT(order, ElementsAre(std::tuple{10, 3, 0.00_dec}, std::tuple{10, 2, 10.00_dec},
