@@ -329,14 +329,14 @@ TEST(FormLineDetail, ARowFeedingTwoLinesIsListedOnceForEach)
     auto line = [&](std::string ordre, std::string rub) {
         tables::Cerfa row;
         row.cerfa = "2044";
-        row.ordre = ordre;
-        row.rub = rub;
+        row.ordre = std::move(ordre);
+        row.rub = std::move(rub);
         books.sources.mapping.cerfa.push_back(row);
     };
     auto sum = [&](std::string ordre, int groupe, int crl) {
         tables::Cerfar row;
         row.cerfa = "2044";
-        row.ordre = ordre;
+        row.ordre = std::move(ordre);
         row.groupe = groupe;
         row.crl = crl;
         books.sources.mapping.terms.cerfar.push_back(row);

@@ -127,6 +127,7 @@ TEST_F(Demonstration, TheCompanysFormsCarryItsResultAndEachAssociatesPart)
     auto pages = xfdf::PDF2072SAN2(sources, "2072", 0, 0);
     ASSERT_EQ(pages.size(), 3u);
     std::vector<std::string> results;
+    results.reserve(pages.size());
     for (const auto& page : pages)
         results.push_back(readBack(page)["AN203105"]);
     EXPECT_THAT(results, ElementsAre("8980", "5388", "3592"));

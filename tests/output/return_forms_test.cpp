@@ -10,10 +10,8 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using ::testing::Key;
 using ::testing::Not;
-using ::testing::Pair;
 
 /// Studio (0, 1) at a 40 % rate, and the building "Les Lilas" (2) with lots 1 and 2.
 struct PrivateOwner : ReturnFixture

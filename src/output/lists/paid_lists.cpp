@@ -270,6 +270,16 @@ PaidList nodeList(const ListSources& sources, const TreeNode& node, int meuble, 
     return paidList(sources, model, meuble, selection);
 }
 
+/// A revenue list of a tree node, titled with the columns of the release's revenue model.
+PaidList revenueNodeList(const ListSources& sources, const TreeNode& node, int meuble,
+                         tables::HostRelease release, int deepest, const Selection& selection)
+{
+    auto model = revenueModel(release);
+    auto list = nodeList(sources, node, meuble, model, deepest, selection);
+    list.columnTitles = enteteliste(sources, model);
+    return list;
+}
+
 } // namespace
 
 PaidList etatdrf(const ListSources& sources, std::string_view model, int meuble)
@@ -285,10 +295,7 @@ PaidList etatdrf(const ListSources& sources, std::string_view model, int meuble)
 PaidList etatdrfRimm(const ListSources& sources, const TreeNode& node, int meuble,
                      tables::HostRelease release)
 {
-    auto model = revenueModel(release);
-    auto list = nodeList(sources, node, meuble, model, 3, byProperty(node, revenue));
-    list.columnTitles = enteteliste(sources, model);
-    return list;
+    return revenueNodeList(sources, node, meuble, release, 3, byProperty(node, revenue));
 }
 
 PaidList etatdrfCimm(const ListSources& sources, const TreeNode& node, int meuble)
@@ -299,10 +306,7 @@ PaidList etatdrfCimm(const ListSources& sources, const TreeNode& node, int meubl
 PaidList etatdrfRlocat(const ListSources& sources, const TreeNode& node, int meuble,
                        tables::HostRelease release)
 {
-    auto model = revenueModel(release);
-    auto list = nodeList(sources, node, meuble, model, 2, byTenant(node, revenue));
-    list.columnTitles = enteteliste(sources, model);
-    return list;
+    return revenueNodeList(sources, node, meuble, release, 2, byTenant(node, revenue));
 }
 
 PaidList etatdrfClocat(const ListSources& sources, const TreeNode& node, int meuble)
