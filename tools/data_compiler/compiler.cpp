@@ -34,6 +34,17 @@ std::string tableOfFile(const fs::path& file)
     return name.substr(0, name.find('.'));
 }
 
+/// Puts a table's files in name order, its own "<table>.txt" first.
+void sortTableFiles(const std::string& table, std::vector<fs::path>& files)
+{
+    auto key = [&](const fs::path& p) {
+        auto name = toLower(p.filename().string());
+        return std::pair(name != table + ".txt", name);
+    };
+    std::sort(files.begin(), files.end(),
+              [&](const fs::path& a, const fs::path& b) { return key(a) < key(b); });
+}
+
 /// The text files of one installed folder, by table, each table's files in name order.
 std::map<std::string, std::vector<fs::path>> sourcesOf(const fs::path& folder)
 {
@@ -44,13 +55,7 @@ std::map<std::string, std::vector<fs::path>> sourcesOf(const fs::path& folder)
         if (entry.is_regular_file() && entry.path().extension() == ".txt")
             sources[tableOfFile(entry.path())].push_back(entry.path());
     for (auto& [table, files] : sources)
-        std::sort(files.begin(), files.end(), [&](const fs::path& a, const fs::path& b) {
-            auto key = [&](const fs::path& p) {
-                auto name = toLower(p.filename().string());
-                return std::pair(name != table + ".txt", name);
-            };
-            return key(a) < key(b);
-        });
+        sortTableFiles(table, files);
     return sources;
 }
 

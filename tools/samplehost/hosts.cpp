@@ -145,6 +145,7 @@ void buildLargeHost(SampleHost& host, LargeHostSize size)
         auto owner = host.owner();
         auto building = owner.building();
         std::vector<TenantRef> tenants;
+        tenants.reserve(5);
         for (int l = 0; l < 4; ++l)
             tenants.push_back(building.lot("", {250}).tenant("", "01/01/2010"));
         tenants.push_back(owner.lot().tenant("", "01/01/2010"));

@@ -496,7 +496,7 @@ LotRef BuildingRef::self() const
 }
 
 Bill BuildingRef::invoice(const SupplierRef& supplier, std::initializer_list<ChargeLine> lines,
-                          InvoiceOptions options)
+                          const InvoiceOptions& options)
 {
     return host_->chargeInvoice(owner_, imm_, 0, supplier, lines, options);
 }
@@ -541,7 +541,7 @@ TenantRef LotRef::tenant(std::string_view name, std::optional<When> entree)
 }
 
 Bill LotRef::invoice(const SupplierRef& supplier, std::initializer_list<ChargeLine> lines,
-                     InvoiceOptions options)
+                     const InvoiceOptions& options)
 {
     return host_->chargeInvoice(owner_, imm_, code_, supplier, lines, options);
 }

@@ -157,7 +157,7 @@ public:
     TenantRef tenant(std::string_view name = "", std::optional<When> entree = std::nullopt);
     /// Books a charge invoice of `supplier` on this lot (entry kind 0).
     Bill invoice(const SupplierRef& supplier, std::initializer_list<ChargeLine> lines,
-                 InvoiceOptions options = {});
+                 const InvoiceOptions& options = {});
     /// Books a loan repayment on this lot (entry kind 6): the charges on the debit (capital,
     /// interest, insurance), the owner's bank on the credit.
     LotRef& repayLoan(std::initializer_list<ChargeLine> lines, When date,
@@ -187,7 +187,7 @@ public:
     LotRef lot(std::string_view name = "", std::initializer_list<Decimal> shares = {});
     /// A charge invoice on the building as a whole; with `distributionKey` shared among its lots.
     Bill invoice(const SupplierRef& supplier, std::initializer_list<ChargeLine> lines,
-                 InvoiceOptions options = {});
+                 const InvoiceOptions& options = {});
     /// The building's own record (`general` 1).
     LotRef self() const;
 
