@@ -46,6 +46,7 @@ std::string bankAccount(int code)
     return fmt::format("512{:03}", code);
 }
 
+// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): fields in the order of the columns below
 struct NatureSeed
 {
     int code;
