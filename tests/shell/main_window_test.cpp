@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
@@ -440,10 +441,12 @@ TEST(MainWindow, F5RereadsTheListOnlyWhileTheListHasTheFocus)
     ModuleCopy module;
     Started started(module);
     auto& explorer = started.explorer();
+    QSignalSpy firstDrawn(&explorer, &explorer::ExplorerControl::FirstDraw);
     started.window.show();
     QApplication::setActiveWindow(&started.window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&started.window));
-    QTest::qWait(50); // the first drawing opens the first item once more
+    // The first drawing opens the first item once more: let it pass before choosing another one.
+    ASSERT_TRUE(firstDrawn.count() > 0 || firstDrawn.wait(5000));
     explorer.lbitemclick(4, 1);
     const int rows = explorer.lvlistcount();
     ASSERT_GT(rows, 0);
