@@ -28,7 +28,7 @@ constexpr std::size_t collationLength = 8;
 constexpr std::size_t descending = 502;
 constexpr std::size_t forPosition = 504;
 constexpr std::size_t forSize = 506;
-constexpr std::size_t keyPosition = 508;
+// 508 holds the key text's position in the pool, always 0: the key text comes first.
 constexpr std::size_t keySize = 510;
 } // namespace field
 
