@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QTimer>
@@ -967,6 +968,77 @@ int ExplorerControl::ControlFocus() const
         if (focus && (focus == paneWidget(pane) || paneWidget(pane)->isAncestorOf(focus)))
             return pane;
     return NoPane;
+}
+
+namespace {
+
+QColor colourOfNumber(int value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+void paint(QWidget* widget, std::initializer_list<QPalette::ColorRole> roles, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    for (auto role : roles)
+        palette.setColor(role, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+int ExplorerControl::colour(ExplorerColour which) const
+{
+    return colours_[static_cast<std::size_t>(which)];
+}
+
+void ExplorerControl::setColour(ExplorerColour which, int value)
+{
+    colours_[static_cast<std::size_t>(which)] = value;
+    const QColor colour = colourOfNumber(value);
+    switch (which) {
+    case ExplorerColour::ListBarBack:
+        paint(listBar_, {QPalette::Window, QPalette::Base}, colour);
+        break;
+    case ExplorerColour::ListBarText:
+        paint(listBar_, {QPalette::WindowText, QPalette::Text}, colour);
+        break;
+    case ExplorerColour::GroupBack:
+        paint(listBar_, {QPalette::Button}, colour);
+        break;
+    case ExplorerColour::GroupText:
+        paint(listBar_, {QPalette::ButtonText}, colour);
+        break;
+    case ExplorerColour::TreeBack:
+        paint(treeView_, {QPalette::Base}, colour);
+        break;
+    case ExplorerColour::TreeText:
+        paint(treeView_, {QPalette::Text}, colour);
+        break;
+    case ExplorerColour::ListBack:
+        paint(listView_, {QPalette::Base}, colour);
+        break;
+    case ExplorerColour::ListText:
+        paint(listView_, {QPalette::Text}, colour);
+        break;
+    case ExplorerColour::ListAlternate:
+        paint(listView_, {QPalette::AlternateBase}, colour);
+        break;
+    case ExplorerColour::ListHeaderBack:
+        paint(listView_->header(), {QPalette::Button, QPalette::Window}, colour);
+        break;
+    case ExplorerColour::TabBack:
+        paint(treeTabs_, {QPalette::Window, QPalette::Button}, colour);
+        paint(listTabs_, {QPalette::Window, QPalette::Button}, colour);
+        break;
+    case ExplorerColour::CaptionBack:
+        paint(caption_, {QPalette::Window}, colour);
+        break;
+    case ExplorerColour::CaptionText:
+        paint(caption_, {QPalette::WindowText}, colour);
+        break;
+    }
 }
 
 void ExplorerControl::setPicture(int number, const QIcon& icon)

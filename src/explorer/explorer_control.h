@@ -23,6 +23,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -45,6 +46,24 @@ class PictureList;
 class TabStrip;
 class TreeModel;
 class TreeSortProxy;
+
+/// The colours that the explorer's colour lines set, each a number red + 256 x green + 65536 x blue.
+enum class ExplorerColour
+{
+    ListBarBack,
+    ListBarText,
+    GroupBack,
+    GroupText,
+    TreeBack,
+    TreeText,
+    ListBack,
+    ListText,
+    ListAlternate,
+    ListHeaderBack,
+    TabBack,
+    CaptionBack,
+    CaptionText,
+};
 
 class ExplorerControl : public QWidget
 {
@@ -229,6 +248,10 @@ public:
     /// The pane that holds the keyboard focus, 0 when none.
     int ControlFocus() const;
 
+    /// A colour of the panes as last set, 0 before; setting one repaints what it colours.
+    int colour(ExplorerColour which) const;
+    void setColour(ExplorerColour which, int value);
+
     /// The picture shown for an image number.
     void setPicture(int number, const QIcon& icon);
     PictureList& pictures() { return *pictures_; }
@@ -322,6 +345,7 @@ private:
     int sortedColumn_ = 0;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     bool drawn_ = false;
+    std::array<int, 13> colours_{};
 };
 
 } // namespace drf::explorer

@@ -22,29 +22,7 @@ QT_END_NAMESPACE
 
 namespace drf::explorer::testing {
 
-/// The application of the whole test program, without a screen. It goes before the program's
-/// statics, which Qt's own test helpers still use while an application is torn down.
-class QtApplication : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[20] = "drf_explorer_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-inline ::testing::Environment* const qtApplication = ::testing::AddGlobalTestEnvironment(new QtApplication);
-
-/// The application, made before the first test runs.
+/// The application that the tests' entry point holds.
 inline QApplication& application()
 {
     return *static_cast<QApplication*>(QCoreApplication::instance());

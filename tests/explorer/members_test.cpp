@@ -3,6 +3,8 @@
 #include "base/error.h"
 #include "explorer/explorer_members.h"
 
+#include <QTreeView>
+
 #include <gmock/gmock.h>
 
 using namespace drf::explorer;
@@ -71,6 +73,19 @@ TEST_F(Members, AMemberUsedWronglyIsNamedInTheError)
             EXPECT_THAT(error.what(), ::testing::HasSubstr(misuse.says)) << misuse.why;
         }
     }
+}
+
+TEST_F(Members, TheColourLinesPaintThePanesTheyName)
+{
+    const int red = 0x0000FF;
+    const int paleBlue = 0xF0E0D0; // red D0, green E0, blue F0
+    control->setMember("LvAlternateColor", {}, paleBlue);
+    control->setMember("trforecolor", {}, red);
+
+    EXPECT_EQ(control->member("lvalternatecolor").toInt(), paleBlue);
+    EXPECT_EQ(control->listView()->palette().color(QPalette::AlternateBase), QColor(0xD0, 0xE0, 0xF0));
+    EXPECT_EQ(control->treeView()->palette().color(QPalette::Text), QColor(0xFF, 0, 0));
+    EXPECT_EQ(control->member("lvbackcolor").toInt(), 0) << "a colour never set reads 0";
 }
 
 TEST_F(Members, EveryMemberNameIsLowerCaseAndListedOnce)
