@@ -222,12 +222,12 @@ std::vector<PendingEntry> ownerYear(int owner)
 template <class Row>
 void writeTable(const fs::path& folder, std::string_view name, const std::vector<Row>& rows)
 {
-    const auto* spec = tables::findTable(tables::hostTables(), name);
-    if (spec == nullptr)
-        spec = tables::findTable(tables::installedTables(), name);
-    auto table = tables::createTable(folder, *spec, false);
+    const auto* description = tables::findTable(tables::hostTables(), name);
+    if (description == nullptr)
+        description = tables::findTable(tables::installedTables(), name);
+    auto table = tables::createTable(folder, *description, false);
     tables::appendAll<Row>(table, rows);
-    tables::addTags(table, *spec);
+    tables::addTags(table, *description);
 }
 
 /// Writes an N-owner host and an empty module beside it; returns its installation.

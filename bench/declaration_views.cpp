@@ -69,12 +69,12 @@ std::vector<tables::Cerfa> formLines()
 template <class Row>
 void writeTable(const fs::path& folder, std::string_view name, const std::vector<Row>& rows)
 {
-    const auto* spec = tables::findTable(tables::installedTables(), name);
-    if (!spec)
-        spec = tables::findTable(tables::hostTables(), name);
-    auto table = tables::createTable(folder, *spec, false);
+    const auto* description = tables::findTable(tables::installedTables(), name);
+    if (!description)
+        description = tables::findTable(tables::hostTables(), name);
+    auto table = tables::createTable(folder, *description, false);
     tables::appendAll<Row>(table, rows);
-    tables::addTags(table, *spec);
+    tables::addTags(table, *description);
 }
 
 tables::Codeliste frameRow(int code, std::string charac)

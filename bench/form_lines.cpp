@@ -40,14 +40,14 @@ const std::vector<std::vector<std::string>> form2044 = {
 CerfaTables mappingTables()
 {
     CerfaTables tables;
-    for (const auto& spec : form2044) {
+    for (const auto& entry : form2044) {
         tables::Cerfa line;
         line.cerfa = "2044";
-        line.ordre = line.rub = spec[0];
+        line.ordre = line.rub = entry[0];
         line.groupe = "A";
-        line.type = spec[1];
-        line.calcul = spec[2];
-        line.texte = "Ligne " + spec[0];
+        line.type = entry[1];
+        line.calcul = entry[2];
+        line.texte = "Ligne " + entry[0];
         tables.cerfa.push_back(line);
     }
     tables.terms = expandFormulas("2044", tables.cerfa);

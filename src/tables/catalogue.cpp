@@ -7,7 +7,7 @@ namespace drf::tables {
 
 namespace {
 
-template <class Row> TableSpec spec(std::string name, TableFolder folder)
+template <class Row> TableSpec describe(std::string name, TableFolder folder)
 {
     const auto& layout = layoutOf<Row>();
     return {std::move(name), folder, fieldInfos(layout), tagDefinitions(layout.tags)};
@@ -17,49 +17,49 @@ template <class Row> TableSpec spec(std::string name, TableFolder folder)
 
 const std::vector<TableSpec>& installedTables()
 {
-    static const std::vector<TableSpec> specs = {
-        spec<Foncier>("foncier", TableFolder::ModuleData),
-        spec<Cmodeselect>("cmodeselect", TableFolder::ModuleData),
-        spec<Cerfa>("cerfa", TableFolder::ModuleData),
-        spec<Cerfar>("cerfar", TableFolder::ModuleData),
-        spec<CerfaTerm>("cerfap", TableFolder::ModuleData),
-        spec<CerfaTerm>("cerfac", TableFolder::ModuleData),
-        spec<Regroup>("regroup", TableFolder::ModuleData),
-        spec<Ztab>("ztab", TableFolder::System),
-        spec<Tmenu>("tmenu", TableFolder::System),
-        spec<Ztips>("ztips", TableFolder::System),
-        spec<Codeliste>("codeliste", TableFolder::System),
+    static const std::vector<TableSpec> descriptions = {
+        describe<Foncier>("foncier", TableFolder::ModuleData),
+        describe<Cmodeselect>("cmodeselect", TableFolder::ModuleData),
+        describe<Cerfa>("cerfa", TableFolder::ModuleData),
+        describe<Cerfar>("cerfar", TableFolder::ModuleData),
+        describe<CerfaTerm>("cerfap", TableFolder::ModuleData),
+        describe<CerfaTerm>("cerfac", TableFolder::ModuleData),
+        describe<Regroup>("regroup", TableFolder::ModuleData),
+        describe<Ztab>("ztab", TableFolder::System),
+        describe<Tmenu>("tmenu", TableFolder::System),
+        describe<Ztips>("ztips", TableFolder::System),
+        describe<Codeliste>("codeliste", TableFolder::System),
     };
-    return specs;
+    return descriptions;
 }
 
 const std::vector<TableSpec>& hostTables()
 {
-    static const std::vector<TableSpec> specs = {
-        spec<Propr>("propr", TableFolder::HostData),
-        spec<Lot>("lot", TableFolder::HostData),
-        spec<Client>("client", TableFolder::HostData),
-        spec<Fourniss>("fourniss", TableFolder::HostData),
-        spec<Banque>("banque", TableFolder::HostData),
-        spec<Plan>("plan", TableFolder::HostData),
-        spec<Journaux>("journaux", TableFolder::HostData),
-        spec<Associndiv>("associndiv", TableFolder::HostData),
-        spec<Nature>("charg", TableFolder::HostData),
-        spec<Nature>("revenus", TableFolder::HostData),
-        spec<Regroup>("regroup", TableFolder::HostData),
-        spec<Reduc>("reduc", TableFolder::HostData),
-        spec<Civilite>("civilite", TableFolder::HostData),
-        spec<Mvtecr>("mvtecr", TableFolder::HostData),
-        spec<Repartition>("repartition", TableFolder::HostData),
-        spec<Echeancier>("echeancier", TableFolder::HostData),
-        spec<Annuite>("annuite", TableFolder::HostData),
+    static const std::vector<TableSpec> descriptions = {
+        describe<Propr>("propr", TableFolder::HostData),
+        describe<Lot>("lot", TableFolder::HostData),
+        describe<Client>("client", TableFolder::HostData),
+        describe<Fourniss>("fourniss", TableFolder::HostData),
+        describe<Banque>("banque", TableFolder::HostData),
+        describe<Plan>("plan", TableFolder::HostData),
+        describe<Journaux>("journaux", TableFolder::HostData),
+        describe<Associndiv>("associndiv", TableFolder::HostData),
+        describe<Nature>("charg", TableFolder::HostData),
+        describe<Nature>("revenus", TableFolder::HostData),
+        describe<Regroup>("regroup", TableFolder::HostData),
+        describe<Reduc>("reduc", TableFolder::HostData),
+        describe<Civilite>("civilite", TableFolder::HostData),
+        describe<Mvtecr>("mvtecr", TableFolder::HostData),
+        describe<Repartition>("repartition", TableFolder::HostData),
+        describe<Echeancier>("echeancier", TableFolder::HostData),
+        describe<Annuite>("annuite", TableFolder::HostData),
     };
-    return specs;
+    return descriptions;
 }
 
-const TableSpec* findTable(const std::vector<TableSpec>& specs, std::string_view name)
+const TableSpec* findTable(const std::vector<TableSpec>& descriptions, std::string_view name)
 {
-    for (const auto& s : specs)
+    for (const auto& s : descriptions)
         if (equalsNoCase(s.name, name))
             return &s;
     return nullptr;
@@ -78,15 +78,15 @@ std::string_view folderName(TableFolder folder)
     return {};
 }
 
-xbase::Table createTable(const std::filesystem::path& folder, const TableSpec& spec, bool withTags)
+xbase::Table createTable(const std::filesystem::path& folder, const TableSpec& description, bool withTags)
 {
-    return xbase::Table::create(folder / (spec.name + ".dbf"), spec.fields,
-                                withTags ? spec.tags : std::vector<xbase::TagDefinition>{});
+    return xbase::Table::create(folder / (description.name + ".dbf"), description.fields,
+                                withTags ? description.tags : std::vector<xbase::TagDefinition>{});
 }
 
-void addTags(xbase::Table& table, const TableSpec& spec)
+void addTags(xbase::Table& table, const TableSpec& description)
 {
-    for (const auto& tag : spec.tags)
+    for (const auto& tag : description.tags)
         table.addTag(tag);
 }
 

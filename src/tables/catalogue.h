@@ -33,17 +33,18 @@ struct TableSpec
 const std::vector<TableSpec>& installedTables();
 /// The host's tables that the module reads, as our sample hosts lay them out.
 const std::vector<TableSpec>& hostTables();
-/// The spec of that name in `specs`, compared without regard to case; nullptr when none.
-const TableSpec* findTable(const std::vector<TableSpec>& specs, std::string_view name);
+/// The description of that name in `descriptions`, compared without regard to case; nullptr when none.
+const TableSpec* findTable(const std::vector<TableSpec>& descriptions, std::string_view name);
 
 /// The folder name of an installed table's folder: "Datadrf" or "Systemdrf".
 std::string_view folderName(TableFolder folder);
 
-/// Creates the empty table `spec` in `folder` ("<name>.dbf" and its memo and index files) and
+/// Creates the empty table `description` in `folder` ("<name>.dbf" and its memo and index files) and
 /// leaves it open exclusively. With `withTags` false the tags are left for `addTags`, which is
 /// faster when many rows follow.
-xbase::Table createTable(const std::filesystem::path& folder, const TableSpec& spec, bool withTags = true);
-/// Adds the spec's tags to a table created without them.
-void addTags(xbase::Table& table, const TableSpec& spec);
+xbase::Table createTable(const std::filesystem::path& folder, const TableSpec& description,
+                         bool withTags = true);
+/// Adds the description's tags to a table created without them.
+void addTags(xbase::Table& table, const TableSpec& description);
 
 } // namespace drf::tables

@@ -139,9 +139,9 @@ TEST_F(CerfaFiles, AFormWithoutLinesStillRemovesTheMarkedRows)
 TEST_F(CerfaFiles, AnExpansionThatFailsOnTheLastTableChangesNoTable)
 {
     fs::remove(folder_ / "cerfac.dbf");
-    const tables::TableSpec& spec = *tables::findTable(tables::installedTables(), "cerfac");
+    const tables::TableSpec& description = *tables::findTable(tables::installedTables(), "cerfac");
     std::vector<xbase::FieldInfo> withoutCordre;
-    for (const auto& field : spec.fields)
+    for (const auto& field : description.fields)
         if (!equalsNoCase(field.name, "cordre"))
             withoutCordre.push_back(field);
     xbase::Table::create(folder_ / "cerfac.dbf", withoutCordre);

@@ -27,19 +27,19 @@ struct LineSpec
 };
 
 /// A form "2044" made of the given lines, its term tables filled by the expansion.
-CerfaTables form(const std::vector<LineSpec>& specs)
+CerfaTables form(const std::vector<LineSpec>& descriptions)
 {
     CerfaTables tables;
-    for (const LineSpec& spec : specs) {
+    for (const LineSpec& description : descriptions) {
         tables::Cerfa row;
         row.cerfa = "2044";
-        row.ordre = spec.ordre;
-        row.rub = spec.ordre;
-        row.groupe = spec.groupe;
-        row.type = spec.type;
-        row.texte = "Ligne " + spec.ordre;
-        row.calcul = spec.calcul;
-        row.coeff = spec.coeff;
+        row.ordre = description.ordre;
+        row.rub = description.ordre;
+        row.groupe = description.groupe;
+        row.type = description.type;
+        row.texte = "Ligne " + description.ordre;
+        row.calcul = description.calcul;
+        row.coeff = description.coeff;
         tables.cerfa.push_back(row);
     }
     tables.terms = expandFormulas("2044", tables.cerfa);
@@ -55,17 +55,17 @@ struct RowSpec
     int year = 2011;
 };
 
-tables::Foncier paid(int regroup, Decimal ht, RowSpec spec = {})
+tables::Foncier paid(int regroup, Decimal ht, RowSpec description = {})
 {
     tables::Foncier row;
     row.propr = owner;
-    row.imm = spec.imm;
-    row.lot = spec.lot;
+    row.imm = description.imm;
+    row.lot = description.lot;
     row.regroup = regroup;
-    row.crl = spec.crl;
-    row.taux = spec.taux;
+    row.crl = description.crl;
+    row.taux = description.taux;
     row.ht = ht;
-    row.regltdate = Date::fromYmd(spec.year, 6, 30);
+    row.regltdate = Date::fromYmd(description.year, 6, 30);
     return row;
 }
 

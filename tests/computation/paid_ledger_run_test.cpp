@@ -44,10 +44,10 @@ protected:
         for (const auto& folder : {installation.velmdrfd, installation.velmdrfs})
             fs::create_directories(folder);
         for (const char* name : {"foncier", "cmodeselect", "codeliste"}) {
-            const auto* spec = tables::findTable(tables::installedTables(), name);
-            auto folder =
-                spec->folder == tables::TableFolder::System ? installation.velmdrfs : installation.velmdrfd;
-            tables::createTable(folder, *spec);
+            const auto* description = tables::findTable(tables::installedTables(), name);
+            auto folder = description->folder == tables::TableFolder::System ? installation.velmdrfs
+                                                                             : installation.velmdrfd;
+            tables::createTable(folder, *description);
         }
     }
     ~CalculationRun() override { fs::remove_all(root); }

@@ -45,10 +45,10 @@ protected:
         fs::create_directories(installation.velmdrfd);
         fs::create_directories(installation.velmdrfs);
         for (const char* name : {"foncier", "cmodeselect", "codeliste"}) {
-            const auto* spec = tables::findTable(tables::installedTables(), name);
-            tables::createTable(spec->folder == tables::TableFolder::System ? installation.velmdrfs
-                                                                            : installation.velmdrfd,
-                                *spec);
+            const auto* description = tables::findTable(tables::installedTables(), name);
+            tables::createTable(description->folder == tables::TableFolder::System ? installation.velmdrfs
+                                                                                   : installation.velmdrfd,
+                                *description);
         }
         SampleHost host;
         for (const char* name : {"Martin", "Bernard"})

@@ -191,19 +191,19 @@ const std::set<std::string, std::less<>> colourProperties = {
 
 const TableSpec* tableOf(const Ztab& list)
 {
-    const auto& specs = list.directory.empty() ? hostTables() : installedTables();
-    return findTable(specs, list.table);
+    const auto& descriptions = list.directory.empty() ? hostTables() : installedTables();
+    return findTable(descriptions, list.table);
 }
 
-bool hasField(const TableSpec& spec, std::string_view name)
+bool hasField(const TableSpec& description, std::string_view name)
 {
-    return std::any_of(spec.fields.begin(), spec.fields.end(),
+    return std::any_of(description.fields.begin(), description.fields.end(),
                        [&](const xbase::FieldInfo& field) { return equalsNoCase(field.name, name); });
 }
 
-bool hasTag(const TableSpec& spec, std::string_view name)
+bool hasTag(const TableSpec& description, std::string_view name)
 {
-    return std::any_of(spec.tags.begin(), spec.tags.end(),
+    return std::any_of(description.tags.begin(), description.tags.end(),
                        [&](const xbase::TagDefinition& tag) { return equalsNoCase(tag.name, name); });
 }
 

@@ -60,19 +60,19 @@ std::map<std::string, std::vector<fs::path>> sourcesOf(const fs::path& folder)
 }
 
 /// The index of each named field of `text` in the table's fields.
-std::vector<int> fieldMap(const TextTable& text, const TableSpec& spec)
+std::vector<int> fieldMap(const TextTable& text, const TableSpec& description)
 {
     std::vector<int> indexes;
     std::set<int> seen;
     for (const auto& name : text.fields) {
-        auto it = std::find_if(spec.fields.begin(), spec.fields.end(),
+        auto it = std::find_if(description.fields.begin(), description.fields.end(),
                                [&](const xbase::FieldInfo& f) { return equalsNoCase(f.name, name); });
-        if (it == spec.fields.end())
-            throw Error(text.file.string() + " : la table " + spec.name + " n'a pas de champ « " + name +
-                        " »");
+        if (it == description.fields.end())
+            throw Error(text.file.string() + " : la table " + description.name + " n'a pas de champ « " +
+                        name + " »");
         if (it->autoIncrement)
             throw Error(text.file.string() + " : le champ " + name + " est attribué par la table");
-        int index = static_cast<int>(it - spec.fields.begin());
+        int index = static_cast<int>(it - description.fields.begin());
         if (!seen.insert(index).second)
             throw Error(text.file.string() + " : le champ « " + name + " » est nommé deux fois");
         indexes.push_back(index);
@@ -82,10 +82,10 @@ std::vector<int> fieldMap(const TextTable& text, const TableSpec& spec)
 
 void addRows(CompiledTable& table, const TextTable& text)
 {
-    auto indexes = fieldMap(text, *table.spec);
+    auto indexes = fieldMap(text, *table.description);
     for (const auto& row : text.rows) {
         Entry entry{placeOf(text.file, row.line),
-                    std::vector<std::optional<std::string>>(table.spec->fields.size())};
+                    std::vector<std::optional<std::string>>(table.description->fields.size())};
         for (std::size_t i = 0; i < indexes.size(); ++i)
             entry.values[indexes[i]] = row.values[i];
         table.entries.push_back(std::move(entry));
@@ -95,12 +95,12 @@ void addRows(CompiledTable& table, const TextTable& text)
 Catalog readSources(const fs::path& dataFolder)
 {
     Catalog catalog;
-    for (const auto& spec : tables::installedTables())
-        catalog[spec.name].spec = &spec;
+    for (const auto& description : tables::installedTables())
+        catalog[description.name].description = &description;
     for (auto folder : installedFolders) {
         for (const auto& [name, files] : sourcesOf(dataFolder / tables::folderName(folder))) {
             auto it = catalog.find(name);
-            if (it == catalog.end() || it->second.spec->folder != folder)
+            if (it == catalog.end() || it->second.description->folder != folder)
                 throw Error(files.front().string() + " : aucune table « " + name +
                             " » n'est installée dans " + std::string(tables::folderName(folder)));
             if (isTermTable(name))
@@ -169,9 +169,9 @@ void setValue(xbase::RecordBuffer& record, int field, const xbase::FieldInfo& in
     }
 }
 
-fs::path folderOf(const fs::path& outputFolder, const TableSpec& spec)
+fs::path folderOf(const fs::path& outputFolder, const TableSpec& description)
 {
-    return outputFolder / tables::folderName(spec.folder);
+    return outputFolder / tables::folderName(description.folder);
 }
 
 /// Removes the files of an earlier build of the table.
@@ -184,23 +184,23 @@ void removeTableFiles(const fs::path& folder, const std::string& name)
             fs::remove(entry.path());
 }
 
-xbase::Table createEmpty(const fs::path& outputFolder, const TableSpec& spec)
+xbase::Table createEmpty(const fs::path& outputFolder, const TableSpec& description)
 {
-    auto folder = folderOf(outputFolder, spec);
+    auto folder = folderOf(outputFolder, description);
     fs::create_directories(folder);
-    removeTableFiles(folder, spec.name);
-    return tables::createTable(folder, spec);
+    removeTableFiles(folder, description.name);
+    return tables::createTable(folder, description);
 }
 
 void writeTable(const fs::path& outputFolder, const CompiledTable& compiled)
 {
-    auto table = createEmpty(outputFolder, *compiled.spec);
+    auto table = createEmpty(outputFolder, *compiled.description);
     for (const auto& entry : compiled.entries) {
         auto record = table.blank();
         try {
             for (std::size_t i = 0; i < entry.values.size(); ++i)
                 if (entry.values[i])
-                    setValue(record, static_cast<int>(i), compiled.spec->fields[i], *entry.values[i]);
+                    setValue(record, static_cast<int>(i), compiled.description->fields[i], *entry.values[i]);
             table.append(record);
         } catch (const Error& e) {
             throw e.withContext(entry.place);
@@ -223,9 +223,9 @@ std::vector<std::string> formCodes(const std::vector<tables::Cerfa>& lines)
 template <class Row>
 void appendTerms(const fs::path& outputFolder, std::string_view name, const std::vector<Row>& rows)
 {
-    const auto* spec = tables::findTable(tables::installedTables(), name);
-    auto table =
-        xbase::Table::open(folderOf(outputFolder, *spec) / (spec->name + ".dbf"), xbase::OpenMode::Exclusive);
+    const auto* description = tables::findTable(tables::installedTables(), name);
+    auto table = xbase::Table::open(folderOf(outputFolder, *description) / (description->name + ".dbf"),
+                                    xbase::OpenMode::Exclusive);
     tables::appendAll<Row>(table, rows);
 }
 
@@ -233,7 +233,7 @@ void appendTerms(const fs::path& outputFolder, std::string_view name, const std:
 void writeFormTerms(const fs::path& outputFolder, const Catalog& catalog)
 {
     const auto& cerfa = catalog.at("cerfa");
-    auto lines = tables::readFile<tables::Cerfa>(folderOf(outputFolder, *cerfa.spec) / "cerfa.dbf");
+    auto lines = tables::readFile<tables::Cerfa>(folderOf(outputFolder, *cerfa.description) / "cerfa.dbf");
     CerfaTerms terms;
     for (const auto& code : formCodes(lines)) {
         auto expanded = expandFormulas(code, lines);

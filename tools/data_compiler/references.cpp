@@ -115,10 +115,10 @@ void checkLinesTaken(const Catalog& catalog, const std::vector<tables::Cerfa>& l
 
 std::string CompiledTable::value(const Entry& entry, std::string_view field) const
 {
-    for (std::size_t i = 0; i < spec->fields.size(); ++i)
-        if (equalsNoCase(spec->fields[i].name, field))
+    for (std::size_t i = 0; i < description->fields.size(); ++i)
+        if (equalsNoCase(description->fields[i].name, field))
             return entry.values[i] ? std::string(trim(*entry.values[i])) : std::string();
-    throw Error("Champ inconnu de " + spec->name + " : " + std::string(field));
+    throw Error("Champ inconnu de " + description->name + " : " + std::string(field));
 }
 
 void checkReferences(const Catalog& catalog)

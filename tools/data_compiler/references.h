@@ -21,7 +21,7 @@ struct Entry
 
 struct CompiledTable
 {
-    const tables::TableSpec* spec = nullptr;
+    const tables::TableSpec* description = nullptr;
     std::vector<Entry> entries;
 
     /// The trimmed value of a field, empty when not given.

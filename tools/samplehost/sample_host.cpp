@@ -896,7 +896,7 @@ namespace {
 
 /// Appends the rows in one transaction, which writes them in large blocks, then builds the tags.
 template <class Row>
-void fill(xbase::Table& table, const tables::TableSpec& spec, const std::vector<Row>& rows,
+void fill(xbase::Table& table, const tables::TableSpec& description, const std::vector<Row>& rows,
           const tables::Binding<Row>& binding)
 {
     xbase::Transaction transaction({&table});
@@ -906,17 +906,17 @@ void fill(xbase::Table& table, const tables::TableSpec& spec, const std::vector<
         table.append(record);
     }
     transaction.commit();
-    tables::addTags(table, spec);
+    tables::addTags(table, description);
 }
 
 template <class Row>
-void writeTable(const std::filesystem::path& folder, const tables::TableSpec& spec,
+void writeTable(const std::filesystem::path& folder, const tables::TableSpec& description,
                 const std::vector<Row>& rows)
 {
     for (auto extension : {".dbf", ".fpt", ".cdx"})
-        std::filesystem::remove(folder / (spec.name + extension));
-    auto table = tables::createTable(folder, spec, false);
-    fill(table, spec, rows, tables::Binding<Row>::available(table, tables::layoutOf<Row>()));
+        std::filesystem::remove(folder / (description.name + extension));
+    auto table = tables::createTable(folder, description, false);
+    fill(table, description, rows, tables::Binding<Row>::available(table, tables::layoutOf<Row>()));
 }
 
 template <class Row>
@@ -926,9 +926,9 @@ void writeTable(const std::filesystem::path& folder, std::string_view name, cons
 }
 
 /// The owner table of a host that has not been upgraded: no `valnomp`, no tags `sci` and `nosci`.
-tables::TableSpec notUpgraded(const tables::TableSpec& spec)
+tables::TableSpec notUpgraded(const tables::TableSpec& description)
 {
-    auto old = spec;
+    auto old = description;
     std::erase_if(old.fields, [](const xbase::FieldInfo& f) { return f.name == "VALNOMP"; });
     std::erase_if(old.tags,
                   [](const xbase::TagDefinition& t) { return t.name == "SCI" || t.name == "NOSCI"; });
