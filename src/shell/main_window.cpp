@@ -91,6 +91,8 @@ MainWindow::MainWindow(MainWindowSetup setup)
     , temporary_(setup.temporary)
     , askPassword_(std::move(setup.askPassword))
     , askHostFolder_(std::move(setup.askHostFolder))
+    , calculation_(installation_)
+    , calculationWait_(std::move(setup.calculationWait))
 {
     if (setup.feedback != nullptr)
         feedback_ = setup.feedback;
@@ -354,35 +356,30 @@ void MainWindow::switchTabsAtFoot()
     marks_.tabsAtFoot->setChecked(navigation_->tabstype == 2);
 }
 
-void MainWindow::calculateAll()
+CalculationContext MainWindow::calculationContext()
 {
     const auto& declaration = settings_.declaration;
-    const CalculationSettings calculation{.annee = declaration.fiscannee,
-                                          .honor = declaration.fischonor,
-                                          .honorttc = declaration.fischonorttc,
-                                          .conversion = {declaration.cdeb, declaration.cfin},
-                                          .fiscal = {declaration.fiscdeb, declaration.fiscfin},
-                                          .vmeuble = declaration.fiscmeuble};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::vector<OwnerResult> results;
-    try {
-        results = calculdrftspropr(installation_, calculation, *feedback_);
-    } catch (...) {
-        feedback_->progressEnd();
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
-    feedback_->monmessage("Calcul terminé : " + std::to_string(results.size()) + " propriétaire(s).");
+    return {.services = calculation_,
+            .messages = *feedback_,
+            .installation = installation_,
+            .settings = {.annee = declaration.fiscannee,
+                         .honor = declaration.fischonor,
+                         .honorttc = declaration.fischonorttc,
+                         .conversion = {declaration.cdeb, declaration.cfin},
+                         .fiscal = {declaration.fiscdeb, declaration.fiscfin},
+                         .vmeuble = declaration.fiscmeuble}};
+}
+
+void MainWindow::calculateAll()
+{
+    frmcalcul(this, calculationContext());
     clickListBarItem(1, 1);
 }
 
 void MainWindow::switchAutoCalculation()
 {
-    tables::setAutoCalculation(installation_, !tables::autoCalculation(installation_));
-    if (tables::autoCalculation(installation_))
-        calculateAll();
-    majmenuautoc();
+    drf::switchAutoCalculation(
+        this, calculationContext(), [this] { majmenuautoc(); }, calculationWait_);
 }
 
 void MainWindow::confirmGroupingReplacement()
@@ -412,10 +409,8 @@ void MainWindow::compress()
 
 void MainWindow::timerFired()
 {
-    if (tables::autoCalculation(installation_)) {
-        calculateAll();
-        majmenuautoc();
-    }
+    startupCalculation(
+        this, calculationContext(), [this] { majmenuautoc(); }, calculationWait_);
 }
 
 void MainWindow::changeEvent(QEvent* event)

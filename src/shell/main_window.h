@@ -8,6 +8,8 @@
 /// window goes on. The window saves its position, the documentation entries and the fiscal period
 /// to the settings file when it is destroyed.
 
+#include "computation/ui/calculation_dialog.h"
+#include "computation/ui/calculation_services.h"
 #include "explorer/window_state.h"
 #include "platform/temporary_folder.h"
 #include "script/interpreter.h"
@@ -53,6 +55,8 @@ struct MainWindowSetup
     int autoCalculationDelay = 2250;
     /// Feedback to use instead of message boxes.
     Feedback* feedback = nullptr;
+    /// Starts the automatic calculation dialog's wait of 4000 ms.
+    WaitStarter calculationWait = timerWait;
 };
 
 class MainWindow : public QMainWindow
@@ -117,6 +121,8 @@ private:
     void switchPane(int pane);
     void switchTabsAtFoot();
     void switchAutoCalculation();
+    /// What the calculation dialogs take: the runs, messages and the declaration settings.
+    CalculationContext calculationContext();
     void confirmGroupingReplacement();
     void compress();
     void clickListBarItem(int group, int item);
@@ -133,6 +139,8 @@ private:
     std::function<std::optional<std::filesystem::path>(QWidget*, const QString&)> askHostFolder_;
     std::unique_ptr<MessageBoxFeedback> ownFeedback_;
     Feedback* feedback_ = nullptr;
+    InstallationCalculation calculation_;
+    WaitStarter calculationWait_;
 
     explorer::WindowState state_;
     Variables publics_;

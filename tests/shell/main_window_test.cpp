@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "base/text.h"
+#include "computation/host_books.h"
 #include "explorer/explorer_control.h"
 #include "explorer/list_bar.h"
 #include "qt_application.h"
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -32,6 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
@@ -109,7 +112,11 @@ struct Started
                           return chosenHost;
                       },
                   .autoCalculationDelay = timerDelay,
-                  .feedback = &feedback})
+                  .feedback = &feedback,
+                  .calculationWait =
+                      [](QObject* owner, std::chrono::milliseconds, std::function<void()> fire) {
+                          QTimer::singleShot(0, owner, std::move(fire));
+                      }})
     {
         window.initdefaut(mode);
     }
@@ -140,6 +147,21 @@ struct Started
     platform::TemporaryFolder temporary;
     MainWindow window;
 };
+
+/// Presses "Valider" in the calculation dialog that the next step opens.
+void validateTheCalculationDialog()
+{
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<CalculationDialog*>(QApplication::activeModalWidget()))
+            QTest::mouseClick(dialog->validateButton(), Qt::LeftButton);
+    });
+}
+
+/// The rows of the module's ledger of paid amounts.
+std::vector<tables::Foncier> paidRows(const ModuleCopy& module)
+{
+    return tables::readFile<tables::Foncier>(drf::tableFile(module.installation.velmdrfd, "foncier"));
+}
 
 TEST(MainWindow, StartsOnTheDemonstrationHostWithTheFirstDeclarationListShown)
 {
@@ -257,6 +279,7 @@ TEST(MainWindow, AFailedComputationShowsItsErrorAndNoCompletionMessage)
     Started started(module);
     fs::remove(module.installation.velmdata / "propr.dbf");
 
+    validateTheCalculationDialog();
     started.menuEntry("traitement", "Calcul Déclaration tout propriétaire")->trigger();
 
     ASSERT_EQ(started.feedback.messages.size(), 1u);
@@ -270,11 +293,11 @@ TEST(MainWindow, AComputationOfAllOwnersEndsWithItsCompletionMessage)
     ModuleCopy module;
     Started started(module);
 
+    validateTheCalculationDialog();
     started.menuEntry("traitement", "Calcul Déclaration tout propriétaire")->trigger();
 
-    ASSERT_EQ(started.feedback.messages.size(), 1u);
-    EXPECT_THAT(started.feedback.messages[0], HasSubstr("Calcul terminé"));
-    EXPECT_THAT(started.feedback.progress, Contains("end"));
+    EXPECT_THAT(started.feedback.messages, ElementsAre(std::string(calculationDone)));
+    EXPECT_FALSE(paidRows(module).empty());
 }
 
 TEST(MainWindow, AGarbledWindowPositionGivesTheDefaultAndTheSavedPositionIsTheWindows)
@@ -304,10 +327,10 @@ TEST(MainWindow, TheTimerComputesEveryOwnerOnceWhenTheAutomaticCalculationIsOn)
         tables::setAutoCalculation(module.installation, on);
         Started started(module, {}, false, 0);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !started.window.autoCalculationTimer().isActive(); }, 5000));
-        EXPECT_EQ(started.feedback.messages.size(), on ? 1u : 0u);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
         EXPECT_EQ(started.window.marks().autoCalculation->isChecked(), on);
-        QTest::qWait(50);
-        EXPECT_EQ(started.feedback.messages.size(), on ? 1u : 0u) << "the timer fires once";
+        EXPECT_EQ(paidRows(module).empty(), !on) << "every owner is computed only when the switch is on";
+        EXPECT_THAT(started.feedback.messages, IsEmpty()) << "the automatic dialog closes without a word";
     }
 }
 
