@@ -206,6 +206,28 @@ std::string Decimal::toString(int places) const
     return result;
 }
 
+std::string_view Decimal::toString(int places, std::array<char, 32>& buffer) const
+{
+    const std::int64_t step = powerOfTen(scaleDigits - places);
+    const std::int64_t units = units_ % step == 0 ? units_ : round(places).units_;
+    const bool negative = units < 0;
+    const auto magnitude = negative ? -static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+    auto whole = magnitude / scale;
+    auto fraction = magnitude % scale / static_cast<std::uint64_t>(step);
+    std::size_t at = buffer.size();
+    for (int d = 0; d < places; ++d, fraction /= 10)
+        buffer[--at] = static_cast<char>('0' + fraction % 10);
+    if (places > 0)
+        buffer[--at] = '.';
+    do {
+        buffer[--at] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    if (negative)
+        buffer[--at] = '-';
+    return {buffer.data() + at, buffer.size() - at};
+}
+
 std::string Decimal::toString() const
 {
     int places = scaleDigits;

@@ -9,6 +9,7 @@
 /// - A result outside the 64-bit range throws `Error` ("dépassement de capacité"); division by zero
 ///   throws too. No `double` ever holds an amount; `toDouble` exists for index keys and charts only.
 
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -51,6 +52,9 @@ public:
     Decimal round(int places) const;
     /// Text with exactly `places` decimals, '.' as the point, no grouping: "1234.50", "-0.25".
     std::string toString(int places) const;
+    /// The text of `toString(places)` for `places` from 0 to 6, written into the end of `buffer`
+    /// without allocating, for the hot paths that store numbers in records and index keys.
+    std::string_view toString(int places, std::array<char, 32>& buffer) const;
     /// Shortest exact text: "12", "12.5", "-0.000001".
     std::string toString() const;
     /// French screen text: decimal comma, blanks between thousands when `grouped`: "1 234,50".

@@ -7,6 +7,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -157,33 +158,17 @@ bool isMemoType(FieldType type)
 /// `Decimal::toString(places)` spells it; false when it does not fit.
 bool writeFixed(std::string& bytes, const FieldInfo& field, Decimal value, int places)
 {
-    std::int64_t divisor = 1;
-    for (int d = places; d < Decimal::scaleDigits; ++d)
-        divisor *= 10;
-    auto units = value.units() % divisor == 0 ? value.units() : value.round(places).units();
-    bool negative = units < 0;
-    auto magnitude = negative ? -static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
-    auto fraction = magnitude % Decimal::scale / static_cast<std::uint64_t>(divisor);
-    auto whole = magnitude / Decimal::scale;
-    char text[40];
-    int at = sizeof text;
-    for (int d = 0; d < field.decimals - places; ++d)
-        text[--at] = '0';
-    for (int d = 0; d < places; ++d, fraction /= 10)
-        text[--at] = static_cast<char>('0' + fraction % 10);
-    if (places > 0)
-        text[--at] = '.';
-    do {
-        text[--at] = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole > 0);
-    if (negative)
-        text[--at] = '-';
-    int length = static_cast<int>(sizeof text) - at;
-    if (length > field.width)
+    std::array<char, 32> buffer;
+    const auto text = value.toString(places, buffer);
+    const auto zeros = static_cast<std::size_t>(std::max(field.decimals - places, 0));
+    const auto length = text.size() + zeros;
+    const auto width = static_cast<std::size_t>(field.width);
+    if (length > width)
         return false;
-    std::fill_n(bytes.begin() + field.offset, field.width - length, ' ');
-    std::copy_n(text + at, length, bytes.begin() + field.offset + (field.width - length));
+    auto out = bytes.begin() + field.offset;
+    out = std::fill_n(out, width - length, ' ');
+    out = std::copy(text.begin(), text.end(), out);
+    std::fill_n(out, zeros, '0');
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <array>
 
 namespace drf::xbase {
 
@@ -178,32 +179,15 @@ std::vector<KeyPiece> keyPieces(std::string_view expression, const Table& table)
 /// STR(value, width, decimals): rounded, right-aligned over `width`, or asterisks when too wide.
 void appendStr(std::string& key, Decimal value, int width, int decimals)
 {
-    std::int64_t units = value.round(decimals).units();
-    bool negative = units < 0;
-    auto magnitude = negative ? -static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
-    auto whole = magnitude / Decimal::scale;
-    auto fraction = magnitude % Decimal::scale;
-    for (int d = decimals; d < Decimal::scaleDigits; ++d)
-        fraction /= 10;
-    char text[48];
-    int at = sizeof text;
-    for (int d = 0; d < decimals; ++d, fraction /= 10)
-        text[--at] = static_cast<char>('0' + fraction % 10);
-    if (decimals > 0)
-        text[--at] = '.';
-    do {
-        text[--at] = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole > 0);
-    if (negative)
-        text[--at] = '-';
-    int length = static_cast<int>(sizeof text) - at;
-    if (length > width) {
-        key.append(static_cast<std::size_t>(width), '*');
+    std::array<char, 32> buffer;
+    const auto text = value.toString(decimals, buffer);
+    const auto size = static_cast<std::size_t>(width);
+    if (text.size() > size) {
+        key.append(size, '*');
         return;
     }
-    key.append(static_cast<std::size_t>(width - length), ' ');
-    key.append(text + at, static_cast<std::size_t>(length));
+    key.append(size - text.size(), ' ');
+    key.append(text);
 }
 
 /// The key text from the tag's pieces; nothing when a record needs the evaluator (a character

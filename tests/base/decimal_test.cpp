@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace drf;
 using namespace drf::literals;
 
@@ -66,4 +68,15 @@ TEST(Decimal, WritesTextForFieldsAndScreens)
     EXPECT_EQ((1234567.891_dec).toLocalString(2), "1 234 567,89");
     EXPECT_EQ((-1234_dec).toLocalString(0), "-1 234");
     EXPECT_EQ((0.1_dec).toDouble(), 0.1);
+}
+
+TEST(Decimal, WritesIntoABufferTheTextThatToStringGives)
+{
+    std::array<char, 32> buffer;
+    for (Decimal value :
+         {0_dec, 1234.5_dec, -0.005_dec, -0.004_dec, 2.344999_dec, -7_dec,
+          Decimal::fromUnits(-9'000'000'000'000'123'456), Decimal::fromUnits(999'999'999'999'999'999)})
+        for (int places = 0; places <= Decimal::scaleDigits; ++places)
+            EXPECT_EQ(value.toString(places, buffer), value.toString(places))
+                << value.toString() << " " << places;
 }
