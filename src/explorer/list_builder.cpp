@@ -920,10 +920,11 @@ std::shared_ptr<Object> controlCommands(ExplorerControl& control)
     return std::make_shared<ControlCommands>(control);
 }
 
-ControlListPane::ControlListPane(ExplorerControl& control, ToolbarSteps toolbar)
+ControlListPane::ControlListPane(ExplorerControl& control, ToolbarSteps toolbar,
+                                 std::shared_ptr<Object> commands)
     : control_(control)
     , toolbar_(std::move(toolbar))
-    , commands_(controlCommands(control))
+    , commands_(commands ? std::move(commands) : controlCommands(control))
 {}
 
 std::shared_ptr<Object> ControlListPane::commandObject()

@@ -141,7 +141,10 @@ public:
         std::function<void(const std::array<Decimal, 5>& totals)> showShareTotals;
     };
 
-    ControlListPane(ExplorerControl& control, ToolbarSteps toolbar);
+    /// `commands` is the object that the list's stored lines see as `this`; by default the control's
+    /// members by name (`controlCommands`).
+    ControlListPane(ExplorerControl& control, ToolbarSteps toolbar,
+                    std::shared_ptr<Object> commands = nullptr);
 
     std::shared_ptr<Object> commandObject() override;
     void setTitle(const std::string& text) override;

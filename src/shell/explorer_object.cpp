@@ -105,27 +105,9 @@ Value ExplorerObject::call(std::string_view name, std::vector<Value>& arguments)
     return fromVariant(control().callMember(qtext(name), toVariants(arguments)));
 }
 
-explorer::SelectedNode selectedNode(const explorer::ExplorerControl& control)
-{
-    explorer::SelectedNode node;
-    const int current = control.trlistindex();
-    if (current <= 0)
-        return node;
-    const int parent = control.trnodeparent(current);
-    const int grandparent = parent > 0 ? control.trnodeparent(parent) : 0;
-    node.level = control.trnodelevel(current);
-    node.cell = control.trcelltext(current, 1).toStdString();
-    node.thirdCell = control.trcelltext(current, 3).toStdString();
-    node.parentCell = parent > 0 ? control.trcelltext(parent, 1).toStdString() : std::string();
-    node.grandparentCell = grandparent > 0 ? control.trcelltext(grandparent, 1).toStdString() : std::string();
-    node.data = static_cast<int>(control.trnodedata(current));
-    node.cargo = control.trnodecargo(current).toStdString();
-    return node;
-}
-
 TreeNode declarationNode(const explorer::ExplorerControl& control)
 {
-    const auto node = selectedNode(control);
+    const auto node = explorer::selectedNode(control, control.trlistindex());
     const int own = explorer::cellNumber(node.cell);
     const int parent = explorer::cellNumber(node.parentCell);
     switch (node.level) {
@@ -139,94 +121,6 @@ TreeNode declarationNode(const explorer::ExplorerControl& control)
     default:
         return {};
     }
-}
-
-ExplorerListPane::ExplorerListPane(explorer::ExplorerControl& control, std::shared_ptr<ExplorerObject> object,
-                                   ToolbarFactory toolbars)
-    : control_(control)
-    , object_(std::move(object))
-    , toolbars_(std::move(toolbars))
-{}
-
-void ExplorerListPane::setTitle(const std::string& text)
-{
-    control_.setLvtitletext(QString::fromStdString(text));
-}
-
-void ExplorerListPane::setCaption(const std::string& text)
-{
-    control_.setTxcaption(QString::fromStdString(text));
-}
-
-void ExplorerListPane::clearRows()
-{
-    control_.lvclearlist();
-}
-
-void ExplorerListPane::clearColumns()
-{
-    control_.lvclearcolumns();
-}
-
-void ExplorerListPane::showSortArrows()
-{
-    control_.setLvsortarrows(true);
-}
-
-void ExplorerListPane::addColumn(const std::string& caption, int width)
-{
-    control_.lvaddcolumn(QString::fromStdString(caption), width);
-}
-
-int ExplorerListPane::addRow(const std::string& text)
-{
-    return control_.lvadditem(QString::fromStdString(text));
-}
-
-void ExplorerListPane::setCellPicture(int row, int column, int picture)
-{
-    control_.setLvcellpicture(row, column, picture);
-}
-
-void ExplorerListPane::setRowKey(int row, int key)
-{
-    control_.setLvlistdata(row, key);
-}
-
-void ExplorerListPane::setRowForm(int row, const std::string& form)
-{
-    control_.setLvlistcargo(row, QString::fromStdString(form));
-}
-
-void ExplorerListPane::setRowColour(int row, int red, int green, int blue)
-{
-    control_.setLvlistforecolor(row, red + green * 256 + blue * 65536);
-}
-
-int ExplorerListPane::selectedRow() const
-{
-    return control_.lvselected();
-}
-
-void ExplorerListPane::setSelectedRow(int row)
-{
-    control_.setLvselected(row);
-}
-
-void ExplorerListPane::raiseRowChange(int row)
-{
-    control_.lvchange(row);
-}
-
-explorer::SelectedNode ExplorerListPane::selectedNode() const
-{
-    return shell::selectedNode(control_);
-}
-
-void ExplorerListPane::replaceToolbar(const std::string& className)
-{
-    if (toolbars_)
-        toolbars_(className);
 }
 
 } // namespace drf::shell

@@ -117,7 +117,8 @@ Navigation::Navigation(explorer::ExplorerControl& control, explorer::WindowState
     , feedback_(feedback)
     , hooks_(std::move(hooks))
     , object_(std::make_shared<ExplorerObject>(control))
-    , listPane_(std::make_unique<ExplorerListPane>(control, object_, hooks_.replaceToolbar))
+    , listPane_(std::make_unique<explorer::ControlListPane>(
+          control, explorer::ControlListPane::ToolbarSteps{.replace = hooks_.replaceToolbar}, object_))
 {
     connectEvents();
 }
@@ -344,7 +345,7 @@ void Navigation::treeChanged(int node)
 {
     (void)node;
     WaitCursor wait;
-    const auto selected = selectedNode(control_);
+    const auto selected = explorer::selectedNode(control_, control_.trlistindex());
     explorer::applyNodeChange(state_.tree.trtabname, selected, state_.selection);
     const auto shows = explorer::nodeShows(state_.tree.trtabname, state_.tree.trtabsbarname, selected);
     if (shows.kind == explorer::NodeShows::Kind::Document) {

@@ -32,7 +32,6 @@ class ExplorerControl;
 namespace drf::shell {
 
 class ExplorerObject;
-class ExplorerListPane;
 
 /// What the stored commands of the explorer reach.
 struct CommandEnvironment
@@ -137,7 +136,7 @@ private:
     Feedback& feedback_;
     NavigationHooks hooks_;
     std::shared_ptr<ExplorerObject> object_;
-    std::unique_ptr<ExplorerListPane> listPane_;
+    std::unique_ptr<explorer::ControlListPane> listPane_;
 };
 
 } // namespace drf::shell
