@@ -3,6 +3,8 @@
 /// what the tree has selected, how the tree was last filled, and what the list on display is.
 /// These are the product's public variables and main-window properties, kept as plain members.
 
+#include "base/date.h"
+
 #include <string>
 
 namespace drf::explorer {
@@ -39,6 +41,22 @@ struct ListContext
     int letcol = 0;             ///< matching-key column of the list
     int letval1 = 0;            ///< first matching value
     int letval2 = 0;            ///< second matching value
+};
+
+/// The declaration settings with which owners are computed and their forms printed; they do not
+/// change during a run.
+struct DeclarationSettings
+{
+    int fiscannee = 2011;                       ///< tax year ("FONCIER" "Annee")
+    Date fiscdeb = Date::fromYmd(2011, 1, 1);   ///< start of the fiscal period
+    Date fiscfin = Date::fromYmd(2011, 12, 31); ///< end of the fiscal period
+    Date cdeb;                                  ///< start of a release-3.5 host's conversion period
+    Date cfin;                                  ///< end of that conversion period
+    bool fischonor = false;    ///< a release-3.5 host's unpaid agent fees count as paid ("Honor")
+    bool fischonorttc = false; ///< those fees are taken tax included ("Honorttc")
+    int fiscmeuble = 0;        ///< furnished-letting code of the forms ("FONCIER" "Meuble"); 0 none
+
+    friend bool operator==(const DeclarationSettings&, const DeclarationSettings&) = default;
 };
 
 /// Everything the explorer's panes share.

@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "computation/paid_ledger.h"
 #include "explorer/explorer_control.h"
+#include "output/ui/toolbars.h"
 #include "shell/about_box.h"
 #include "shell/documents.h"
 #include "shell/explorer_object.h"
@@ -120,15 +121,17 @@ MainWindow::MainWindow(MainWindowSetup setup)
     navigation_ = std::make_unique<Navigation>(
         *explorer_, state_, installation_,
         CommandEnvironment{publics_, workspace_, procedures_, forms_, windowObject_}, *feedback_,
-        NavigationHooks{
-            .paneShown = [this](int pane, bool shown) { marks_.setPaneShown(pane, shown); },
-            .showDocument = [this](int key) { documents_->BRMEPHTML(key); },
-            .replaceToolbar =
-                [this](const std::string& className) { toolbar_.replace(toolbars_, className, explorer_); }});
+        NavigationHooks{.paneShown = [this](int pane, bool shown) { marks_.setPaneShown(pane, shown); },
+                        .showDocument = [this](int key) { documents_->BRMEPHTML(key); },
+                        .replaceToolbar =
+                            [this](const std::string& className) {
+                                toolbar_.replace(toolbars_, className, *this, explorer_);
+                            }});
     documents_ = std::make_unique<Documents>(*explorer_, installation_, settingsFile_, temporary_, *feedback_,
                                              [this] { showDocumentPane(); });
     registerProcedures(procedures_, *this);
-    registerExplorerToolbars(toolbars_);
+    explorer::registerExplorerToolbars(toolbars_);
+    registerOutputToolbars(toolbars_);
 
     timer_.setSingleShot(true);
     timer_.setInterval(setup.autoCalculationDelay);
@@ -203,6 +206,32 @@ void MainWindow::guarded(const std::function<void()>& step)
         QApplication::restoreOverrideCursor();
         feedback_->monmessage(error.what());
     }
+}
+
+void MainWindow::run(std::string_view commands, std::string_view origin)
+{
+    CommandContext context{.self = windowObject_,
+                           .mainWindow = windowObject_,
+                           .publics = &publics_,
+                           .workspace = &workspace_,
+                           .procedures = &procedures_,
+                           .forms = &forms_};
+    Interpreter(context).run(commands, origin);
+}
+
+bool MainWindow::LVMEPLIST(std::string_view listName, std::string_view filter, std::string_view label)
+{
+    return navigation_->LVMEPLIST(listName, filter, label);
+}
+
+void MainWindow::openPdf(const std::filesystem::path& file)
+{
+    Open_PDF_File(file, installation_.velmdrf / settingsFileName, *feedback_);
+}
+
+int MainWindow::tabstype() const
+{
+    return navigation_->tabstype;
 }
 
 void MainWindow::initdefaut(StartMode mode)

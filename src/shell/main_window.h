@@ -10,6 +10,8 @@
 
 #include "computation/ui/calculation_dialog.h"
 #include "computation/ui/calculation_services.h"
+#include "explorer/list_window.h"
+#include "explorer/toolbars.h"
 #include "explorer/window_state.h"
 #include "platform/temporary_folder.h"
 #include "script/interpreter.h"
@@ -17,7 +19,6 @@
 #include "shell/main_menu.h"
 #include "shell/message_box.h"
 #include "shell/settings.h"
-#include "shell/toolbars.h"
 #include "tables/installation.h"
 
 #include <QMainWindow>
@@ -59,7 +60,7 @@ struct MainWindowSetup
     WaitStarter calculationWait = timerWait;
 };
 
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, public explorer::ListWindow
 {
     Q_OBJECT
 public:
@@ -69,22 +70,36 @@ public:
     /// `initdefaut`: completes the start in the given start mode.
     void initdefaut(StartMode mode);
 
+    // What the list toolbars, their menus and dialogs reach of the window.
+    QWidget* widget() override { return this; }
+    explorer::ExplorerControl& explorer() override { return *explorer_; }
+    explorer::WindowState& state() override { return state_; }
+    const DeclarationSettings& declaration() const override { return settings_.declaration; }
+    const tables::Installation& installation() const override { return installation_; }
+    Feedback& feedback() override { return *feedback_; }
+    Variables& publics() override { return publics_; }
+    Workspace& workspace() override { return workspace_; }
+    void run(std::string_view commands, std::string_view origin) override;
+    bool LVMEPLIST(std::string_view listName, std::string_view filter = {},
+                   std::string_view label = {}) override;
+    void openPdf(const std::filesystem::path& file) override;
+    void guarded(const std::function<void()>& step) override;
+    int tabstype() const override;
+    void setClshelp(const std::string& page) override { clshelp_ = page; }
+    const std::string& clshelp() const { return clshelp_; }
+
     explorer::ExplorerControl& explorer() const { return *explorer_; }
     Navigation& navigation() const { return *navigation_; }
     Documents& documents() const { return *documents_; }
-    explorer::WindowState& state() { return state_; }
-    const tables::Installation& installation() const { return installation_; }
     const Settings& settings() const { return settings_; }
     Feedback& feedback() const { return *feedback_; }
-    Variables& publics() { return publics_; }
-    Workspace& workspace() { return workspace_; }
     const MenuMarks& marks() const { return marks_; }
     QToolButton* hideDocumentsButton() const { return tipsHelpOff_; }
     QToolButton* exportButton() const { return btnexcel_; }
     QTimer& autoCalculationTimer() { return timer_; }
     /// The list toolbar classes, which the other parts of the program register.
-    ToolbarRegistry& toolbars() { return toolbars_; }
-    const CurrentToolbar& toolbar() const { return toolbar_; }
+    explorer::ToolbarRegistry& toolbars() { return toolbars_; }
+    const explorer::CurrentToolbar& toolbar() const { return toolbar_; }
 
     bool systemMode() const { return system_; }
     const std::string& modemenu() const { return modemenu_; }
@@ -104,8 +119,6 @@ public:
     /// `quitterprog`: ends the event loop; a window created by automation, which has none, releases
     /// itself instead.
     void quitterprog();
-    /// Runs `step` under the guard of one user action.
-    void guarded(const std::function<void()>& step);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -156,13 +169,14 @@ private:
     QToolButton* tipsHelpOff_ = nullptr;
     QToolButton* btnexcel_ = nullptr;
     QTimer timer_;
-    ToolbarRegistry toolbars_;
-    CurrentToolbar toolbar_;
+    explorer::ToolbarRegistry toolbars_;
+    explorer::CurrentToolbar toolbar_;
 
     StartMode demarrage_ = StartMode::HostFound;
     bool system_ = false;
     std::string modemenu_ = "V40";
     bool releaseChecked_ = false;
+    std::string clshelp_;
 };
 
 } // namespace drf::shell

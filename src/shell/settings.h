@@ -14,6 +14,7 @@
 /// takes as it stands. A file that cannot be written is left as it was and nothing is reported.
 
 #include "base/date.h"
+#include "explorer/window_state.h"
 #include "platform/ini_file.h"
 
 #include <filesystem>
@@ -27,6 +28,8 @@ namespace drf::shell {
 inline constexpr std::string_view settingsFileName = "drf.ini";
 
 /// The main window's place on the screen, in pixels ("WINDOW" "Position": top,left,height,width).
+using explorer::DeclarationSettings;
+
 struct WindowPosition
 {
     int top = 0;
@@ -35,22 +38,6 @@ struct WindowPosition
     int width = 720;
 
     friend bool operator==(const WindowPosition&, const WindowPosition&) = default;
-};
-
-/// The declaration settings with which owners are computed and their forms printed; they do not
-/// change during a run.
-struct DeclarationSettings
-{
-    int fiscannee = 2011;                       ///< tax year ("FONCIER" "Annee")
-    Date fiscdeb = Date::fromYmd(2011, 1, 1);   ///< start of the fiscal period
-    Date fiscfin = Date::fromYmd(2011, 12, 31); ///< end of the fiscal period
-    Date cdeb;                                  ///< start of a release-3.5 host's conversion period
-    Date cfin;                                  ///< end of that conversion period
-    bool fischonor = false;    ///< a release-3.5 host's unpaid agent fees count as paid ("Honor")
-    bool fischonorttc = false; ///< those fees are taken tax included ("Honorttc")
-    int fiscmeuble = 0;        ///< furnished-letting code of the forms ("FONCIER" "Meuble"); 0 none
-
-    friend bool operator==(const DeclarationSettings&, const DeclarationSettings&) = default;
 };
 
 /// The documentation entries, read and written back as they are.

@@ -440,7 +440,7 @@ TEST(MainWindow, EachListFillReplacesTheToolbarOfItsClassAndReleasesTheOldOneLat
     ModuleCopy module;
     Started started(module);
     int created = 0;
-    started.window.toolbars().add("clsbarnavbrowser", [&created](QWidget* parent) {
+    started.window.toolbars().add("clsbarnavbrowser", [&created](explorer::ListWindow&, QWidget* parent) {
         ++created;
         return new QWidget(parent);
     });

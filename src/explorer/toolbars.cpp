@@ -1,23 +1,23 @@
-#include "shell/toolbars.h"
+#include "explorer/toolbars.h"
 
 #include "base/text.h"
 
-namespace drf::shell {
+namespace drf::explorer {
 
 void ToolbarRegistry::add(std::string_view className, Factory factory)
 {
     factories_[toLower(trim(className))] = std::move(factory);
 }
 
-QWidget* ToolbarRegistry::create(std::string_view className, QWidget* parent) const
+QWidget* ToolbarRegistry::create(std::string_view className, ListWindow& window, QWidget* parent) const
 {
     const auto found = factories_.find(toLower(trim(className)));
-    return found == factories_.end() ? nullptr : found->second(parent);
+    return found == factories_.end() ? nullptr : found->second(window, parent);
 }
 
 void registerExplorerToolbars(ToolbarRegistry& registry)
 {
-    registry.add("clsvide", [](QWidget* parent) {
+    registry.add("clsvide", [](ListWindow&, QWidget* parent) {
         auto* empty = new QWidget(parent);
         empty->setObjectName("barnav");
         empty->hide();
@@ -25,14 +25,15 @@ void registerExplorerToolbars(ToolbarRegistry& registry)
     });
 }
 
-void CurrentToolbar::replace(const ToolbarRegistry& registry, std::string_view className, QWidget* parent)
+void CurrentToolbar::replace(const ToolbarRegistry& registry, std::string_view className, ListWindow& window,
+                             QWidget* parent)
 {
     if (barnav_ != nullptr) {
         barnav_->hide();
         barnav_->deleteLater();
     }
     className_ = std::string(trim(className));
-    barnav_ = className_.empty() ? nullptr : registry.create(className_, parent);
+    barnav_ = className_.empty() ? nullptr : registry.create(className_, window, parent);
 }
 
-} // namespace drf::shell
+} // namespace drf::explorer

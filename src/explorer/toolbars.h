@@ -12,17 +12,20 @@
 #include <string>
 #include <string_view>
 
-namespace drf::shell {
+namespace drf::explorer {
+
+class ListWindow;
 
 class ToolbarRegistry
 {
 public:
-    using Factory = std::function<QWidget*(QWidget* parent)>;
+    /// A new toolbar in `parent` (the explorer's `containernav`), working for `window`.
+    using Factory = std::function<QWidget*(ListWindow& window, QWidget* parent)>;
 
     /// Registers a class; names are case-blind, and a second registration replaces the first.
     void add(std::string_view className, Factory factory);
     /// A new toolbar of `className` in `parent`; nullptr for a class that nobody registered.
-    QWidget* create(std::string_view className, QWidget* parent) const;
+    QWidget* create(std::string_view className, ListWindow& window, QWidget* parent) const;
 
 private:
     std::map<std::string, Factory, std::less<>> factories_;
@@ -36,7 +39,8 @@ class CurrentToolbar
 {
 public:
     /// Releases the toolbar on display and creates one of `className`; none for an empty name.
-    void replace(const ToolbarRegistry& registry, std::string_view className, QWidget* parent);
+    void replace(const ToolbarRegistry& registry, std::string_view className, ListWindow& window,
+                 QWidget* parent);
     QWidget* barnav() const { return barnav_; }
     const std::string& className() const { return className_; }
 
@@ -45,4 +49,4 @@ private:
     std::string className_;
 };
 
-} // namespace drf::shell
+} // namespace drf::explorer
