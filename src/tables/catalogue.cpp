@@ -57,6 +57,50 @@ const std::vector<TableSpec>& hostTables()
     return descriptions;
 }
 
+const std::vector<TableSpec>& release35Tables()
+{
+    static const std::vector<TableSpec> descriptions = {
+        describe<v35::Compta>("compta", TableFolder::HostData),
+        describe<v35::Remind1>("remind1", TableFolder::HostData),
+        describe<v35::Compteur>("compteur", TableFolder::HostData),
+        describe<v35::Sci>("sci", TableFolder::HostData),
+        describe<v35::Assoc>("assoc", TableFolder::HostData),
+        describe<v35::Assoc>("indiv", TableFolder::HostData),
+        describe<Propr>("propr", TableFolder::HostData),
+        describe<Client>("client", TableFolder::HostData),
+        describe<Lot>("lot", TableFolder::HostData),
+        describe<Banque>("banque", TableFolder::HostData),
+        describe<Fourniss>("fourniss", TableFolder::HostData),
+        describe<Mandat>("mandat", TableFolder::HostData),
+        describe<Nature>("charg", TableFolder::HostData),
+        describe<Civilite>("civilite", TableFolder::HostData),
+        describe<Reduc>("reduc", TableFolder::HostData),
+        describe<Regroup>("regroup", TableFolder::HostData),
+        describe<Nature>("revenus", TableFolder::HostData),
+        describe<Tva>("tva", TableFolder::HostData),
+        describe<Indic>("indic", TableFolder::HostData),
+        describe<Mvt>("mvt", TableFolder::HostData),
+    };
+    return descriptions;
+}
+
+const std::vector<TableSpec>& convertedCopyTables()
+{
+    static const std::vector<TableSpec> descriptions = [] {
+        auto all = hostTables();
+        all.push_back(describe<Mandat>("mandat", TableFolder::HostData));
+        all.push_back(describe<Tva>("tva", TableFolder::HostData));
+        all.push_back(describe<Indic>("indic", TableFolder::HostData));
+        all.push_back(describe<Mvt>("mvt", TableFolder::HostData));
+        all.push_back(describe<Tcompteur>("tcompteur", TableFolder::HostData));
+        all.push_back(describe<Compteur41>("compteur", TableFolder::HostData));
+        all.push_back(describe<Histocompteur>("histocompteur", TableFolder::HostData));
+        all.push_back(describe<Suppr>("suppr", TableFolder::HostSystem));
+        return all;
+    }();
+    return descriptions;
+}
+
 const TableSpec* findTable(const std::vector<TableSpec>& descriptions, std::string_view name)
 {
     for (const auto& s : descriptions)
@@ -74,6 +118,8 @@ std::string_view folderName(TableFolder folder)
         return "Systemdrf";
     case TableFolder::HostData:
         return "Data";
+    case TableFolder::HostSystem:
+        return "System";
     }
     return {};
 }

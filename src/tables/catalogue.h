@@ -18,6 +18,7 @@ enum class TableFolder
     ModuleData, ///< Datadrf: the module's own tables
     System,     ///< Systemdrf: the metadata tables
     HostData,   ///< the host's data folder
+    HostSystem, ///< the host's System folder (the deletion rules of a converted copy)
 };
 
 struct TableSpec
@@ -33,10 +34,16 @@ struct TableSpec
 const std::vector<TableSpec>& installedTables();
 /// The host's tables that the module reads, as our sample hosts lay them out.
 const std::vector<TableSpec>& hostTables();
+/// The tables of a host of the oldest release (V35), beside its executable, as our sample hosts
+/// lay them out.
+const std::vector<TableSpec>& release35Tables();
+/// The module's copy of a V35 host: the tables of `hostTables()` and those that only the conversion
+/// fills, in its Data folder, and the deletion rules `suppr` in its System folder.
+const std::vector<TableSpec>& convertedCopyTables();
 /// The description of that name in `descriptions`, compared without regard to case; nullptr when none.
 const TableSpec* findTable(const std::vector<TableSpec>& descriptions, std::string_view name);
 
-/// The folder name of an installed table's folder: "Datadrf" or "Systemdrf".
+/// The folder name of a table's folder: "Datadrf", "Systemdrf", "Data" or "System".
 std::string_view folderName(TableFolder folder);
 
 /// Creates the empty table `description` in `folder` ("<name>.dbf" and its memo and index files) and

@@ -104,6 +104,14 @@ constexpr Column<Client> clientColumns[] = {
     column<&Client::ch4>("ch4", numeric(1)),
     column<&Client::autre2>("autre2", numeric(12, 2)),
     column<&Client::mtcrl>("mtcrl", numeric(12, 2)),
+    column<&Client::codelo>("codelo", numeric(4)),
+    column<&Client::codepr>("codepr", numeric(4)),
+    column<&Client::code1>("code1", numeric(4)),
+    column<&Client::code2>("code2", numeric(4)),
+    column<&Client::code3>("code3", numeric(4)),
+    column<&Client::code4>("code4", numeric(4)),
+    column<&Client::libello>("libello", character(40)),
+    column<&Client::libelpr>("libelpr", character(40)),
 };
 constexpr TagLayout clientTags[] = {
     {"nom", "UPPER(nom)"},

@@ -115,32 +115,40 @@ struct Lot
 /// `client`: a tenant, the letting of one lot.
 struct Client
 {
-    int code_fic = 0;   ///< record identifier
-    int propr = 0;      ///< owner
-    int imm = 0;        ///< building of the letting
-    int lot = 0;        ///< lot of the letting
-    int code = 0;       ///< tenant code within the owner, five positions
-    std::string nom;    ///< name
-    Date entree;        ///< start of occupation; empty = since always
-    Date sortie;        ///< end of occupation; empty = current tenant
-    int tvaon = 0;      ///< tax option of the letting: 6 = the rental-income contribution applies
-    int ch1 = 0;        ///< the tenant's deduction-rate code, key of `reduc`
-    int common = 0;     ///< lease-type code; a furnished letting is recognised by it
-    std::string compt1; ///< tenant's account
-    std::string caf;    ///< account of the tenant's housing-benefit payer
-    std::string titre;  ///< title
-    std::string adr1;   ///< address line 1
-    std::string adr2;   ///< address line 2
-    std::string adr3;   ///< address line 3
-    int codp = 0;       ///< postcode
-    std::string ville;  ///< town
-    int adress2 = 0;    ///< which address the rent notices go to
-    Date dateb;         ///< lease start date
-    int frequ = 0;      ///< rent revision step, in years
-    Date revision;      ///< next rent revision date
-    int ch4 = 0;        ///< 1 when the second other amount is the rental-income contribution
-    Decimal autre2;     ///< second other amount of the rent
-    Decimal mtcrl;      ///< rental-income contribution amount
+    int code_fic = 0;    ///< record identifier
+    int propr = 0;       ///< owner
+    int imm = 0;         ///< building of the letting
+    int lot = 0;         ///< lot of the letting
+    int code = 0;        ///< tenant code within the owner, five positions
+    std::string nom;     ///< name
+    Date entree;         ///< start of occupation; empty = since always
+    Date sortie;         ///< end of occupation; empty = current tenant
+    int tvaon = 0;       ///< tax option of the letting: 6 = the rental-income contribution applies
+    int ch1 = 0;         ///< the tenant's deduction-rate code, key of `reduc`
+    int common = 0;      ///< lease-type code; a furnished letting is recognised by it
+    std::string compt1;  ///< tenant's account
+    std::string caf;     ///< account of the tenant's housing-benefit payer
+    std::string titre;   ///< title
+    std::string adr1;    ///< address line 1
+    std::string adr2;    ///< address line 2
+    std::string adr3;    ///< address line 3
+    int codp = 0;        ///< postcode
+    std::string ville;   ///< town
+    int adress2 = 0;     ///< which address the rent notices go to
+    Date dateb;          ///< lease start date
+    int frequ = 0;       ///< rent revision step, in years
+    Date revision;       ///< next rent revision date
+    int ch4 = 0;         ///< 1 when the second other amount is the rental-income contribution
+    Decimal autre2;      ///< second other amount of the rent
+    Decimal mtcrl;       ///< rental-income contribution amount
+    int codelo = 0;      ///< rent nature of the lease
+    int codepr = 0;      ///< charge-provision nature of the lease
+    int code1 = 0;       ///< nature of other amount 1
+    int code2 = 0;       ///< nature of other amount 2
+    int code3 = 0;       ///< nature of other amount 3
+    int code4 = 0;       ///< nature of other amount 4
+    std::string libello; ///< rent label
+    std::string libelpr; ///< charge-provision label
 
     /// Present on `day`: an empty start or end leaves that side open.
     bool presentOn(Date day) const

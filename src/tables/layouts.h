@@ -10,6 +10,7 @@
 #include "tables/host_rows.h"
 #include "tables/metadata_rows.h"
 #include "tables/module_rows.h"
+#include "tables/release35_rows.h"
 #include "tables/table_layout.h"
 
 #include <type_traits>
@@ -38,6 +39,20 @@ const TableLayout<Cmodeselect>& layout(std::type_identity<Cmodeselect>);
 const TableLayout<Cerfa>& layout(std::type_identity<Cerfa>);
 const TableLayout<Cerfar>& layout(std::type_identity<Cerfar>);
 const TableLayout<CerfaTerm>& layout(std::type_identity<CerfaTerm>);
+
+const TableLayout<v35::Compta>& layout(std::type_identity<v35::Compta>);
+const TableLayout<v35::Remind1>& layout(std::type_identity<v35::Remind1>);
+const TableLayout<v35::Compteur>& layout(std::type_identity<v35::Compteur>);
+const TableLayout<v35::Sci>& layout(std::type_identity<v35::Sci>);
+const TableLayout<v35::Assoc>& layout(std::type_identity<v35::Assoc>);
+const TableLayout<Tcompteur>& layout(std::type_identity<Tcompteur>);
+const TableLayout<Compteur41>& layout(std::type_identity<Compteur41>);
+const TableLayout<Histocompteur>& layout(std::type_identity<Histocompteur>);
+const TableLayout<Mandat>& layout(std::type_identity<Mandat>);
+const TableLayout<Tva>& layout(std::type_identity<Tva>);
+const TableLayout<Indic>& layout(std::type_identity<Indic>);
+const TableLayout<Mvt>& layout(std::type_identity<Mvt>);
+const TableLayout<Suppr>& layout(std::type_identity<Suppr>);
 
 const TableLayout<Ztab>& layout(std::type_identity<Ztab>);
 const TableLayout<Tmenu>& layout(std::type_identity<Tmenu>);
