@@ -1,5 +1,7 @@
 #include "samplehost/sample_host.h"
 
+#include "samplehost/table_writer.h"
+
 #include "base/error.h"
 #include "tables/catalogue.h"
 #include "tables/layouts.h"
@@ -894,30 +896,7 @@ Bill& Bill::payBenefit(When date, std::string_view label)
 
 namespace {
 
-/// Appends the rows in one transaction, which writes them in large blocks, then builds the tags.
-template <class Row>
-void fill(xbase::Table& table, const tables::TableSpec& description, const std::vector<Row>& rows,
-          const tables::Binding<Row>& binding)
-{
-    xbase::Transaction transaction({&table});
-    for (const auto& row : rows) {
-        auto record = table.blank();
-        binding.write(row, record);
-        table.append(record);
-    }
-    transaction.commit();
-    tables::addTags(table, description);
-}
-
-template <class Row>
-void writeTable(const std::filesystem::path& folder, const tables::TableSpec& description,
-                const std::vector<Row>& rows)
-{
-    for (auto extension : {".dbf", ".fpt", ".cdx"})
-        std::filesystem::remove(folder / (description.name + extension));
-    auto table = tables::createTable(folder, description, false);
-    fill(table, description, rows, tables::Binding<Row>::available(table, tables::layoutOf<Row>()));
-}
+using samplehost::writeTable;
 
 template <class Row>
 void writeTable(const std::filesystem::path& folder, std::string_view name, const std::vector<Row>& rows)

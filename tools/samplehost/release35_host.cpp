@@ -1,0 +1,625 @@
+#include "samplehost/release35_host.h"
+
+#include "base/error.h"
+#include "samplehost/table_writer.h"
+#include "tables/catalogue.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <fstream>
+
+namespace drf::samplehost {
+
+namespace {
+
+namespace v35 = tables::v35;
+
+struct NatureSeed
+{
+    int code;
+    std::string_view name;
+    int grouping;
+    std::string_view account;
+    std::string_view journal;
+};
+
+constexpr NatureSeed revenueSeeds[] = {
+    {release35::rent, "Loyer", 101, "706000", "LO"},
+    {release35::provisions, "Provisions sur charges", 210, "708000", "LO"},
+    {release35::taxRefund, "Taxe foncière refacturée", 102, "708400", "LO"},
+    {release35::otherRevenue, "Autres recettes", 103, "708800", ""},
+    {release35::feesBilled, "Honoraires refacturés", 310, "0", "LO"},
+    {release35::deposit, "Dépôt de garantie", 0, "165000", "LO"},
+    {release35::depositCall, "Appel de dépôt de garantie", 0, "165000", "LO"},
+};
+
+constexpr NatureSeed chargeSeeds[] = {
+    {release35::repairs, "Travaux d'entretien", 320, "615000", "AC"},
+    {release35::nonDeductible, "Charges non déductibles", 0, "671000", "AC"},
+    {release35::householdWaste, "Taxe d'enlèvement des ordures", 330, "635200", "AC"},
+    {release35::propertyTax, "Taxe foncière", 330, "635100", "AC"},
+    {release35::propertyTaxWithWaste, "Taxe foncière et ordures", 330, "635110", "AC"},
+    {release35::loanInterest, "Intérêts d'emprunt", 340, "661100", "AC"},
+    {release35::loanCapital, "Capital emprunté remboursé", 0, "164000", "AC"},
+    {release35::coOwnershipInvoice, "Appel de copropriété", 380, "614100", "AC"},
+    {release35::coOwnershipAdjustment, "Régularisation de copropriété", 390, "614200", "AC"},
+    {release35::caretaker, "Salaire du gardien", 310, "641000", "AC"},
+    {release35::agentFees, "Honoraires du mandataire", 310, "622600", "AC"},
+    {release35::insurance, "Assurance", 350, "616000", "AC"},
+    {release35::water, "Eau", 210, "0", "AC"},
+    {release35::recoverableCoOwnership, "Charges de copropriété récupérables", 210, "614000", "AC"},
+};
+
+constexpr std::pair<int, std::string_view> groupingSeeds[] = {
+    {0, "Non déductible"},
+    {101, "Loyers encaissés"},
+    {102, "Dépenses du propriétaire payées par le locataire"},
+    {103, "Subventions et indemnités d'assurance"},
+    {210, "Charges récupérables"},
+    {310, "Frais d'administration et de gestion"},
+    {320, "Réparations, entretien et amélioration"},
+    {330, "Impositions"},
+    {340, "Intérêts d'emprunt"},
+    {350, "Primes d'assurance"},
+    {380, "Provisions pour charges de copropriété payées"},
+    {390, "Régularisation des provisions de copropriété"},
+};
+
+tables::Nature natureOf(const NatureSeed& seed, int codeFic)
+{
+    tables::Nature n;
+    n.code_fic = codeFic;
+    n.code = seed.code;
+    n.nom = seed.name;
+    n.regroup = seed.grouping;
+    n.compta = seed.account;
+    n.journ = seed.journal;
+    return n;
+}
+
+template <class Row> int nextKey(const std::vector<Row>& rows)
+{
+    return static_cast<int>(rows.size()) + 1;
+}
+
+v35::Assoc associateRow(int code, int owner, std::string_view name, Decimal shares)
+{
+    v35::Assoc a;
+    a.code = code;
+    a.mandat = owner;
+    a.nom = name;
+    a.pnom = "Claude";
+    a.adr1 = fmt::format("{} rue des Associés", code);
+    a.codp = 75011;
+    a.ville = "Paris";
+    a.sadr1 = "75";
+    a.sville = "Paris";
+    a.date = Date::fromYmd(1960, 1, code % 28 + 1);
+    a.coeffn = shares;
+    return a;
+}
+
+} // namespace
+
+// --- rows ----------------------------------------------------------------------------------------
+
+v35::Compta& Release35Row::record() const
+{
+    return host_->compta[index_];
+}
+
+int Release35Row::piece() const
+{
+    return record().piece;
+}
+
+Release35Row& Release35Row::pay(Decimal amount, When date, int bank, std::string_view cheque)
+{
+    auto& row = record();
+    for (auto slot : row.slots())
+        if (!slot.paid() && slot.date.isEmpty()) {
+            slot.date = date.date;
+            slot.amount = amount;
+            slot.bank = bank;
+            slot.mvt = 1;
+            slot.cheque = cheque;
+            row.setSlot(slot);
+            return *this;
+        }
+    throw Error("Les trois règlements de cette pièce sont pris");
+}
+
+Release35Row& Release35Row::with(const std::function<void(v35::Compta&)>& change)
+{
+    change(record());
+    return *this;
+}
+
+// --- tenants ---------------------------------------------------------------------------------------
+
+tables::Client& Release35Tenant::record() const
+{
+    return host_->tenantRecord(owner_, code_);
+}
+
+Release35Tenant& Release35Tenant::with(const std::function<void(tables::Client&)>& change)
+{
+    change(record());
+    return *this;
+}
+
+Release35Row Release35Tenant::rent(const RentCall& call)
+{
+    v35::Compta row;
+    row.propr = owner_;
+    row.imm = imm_;
+    row.lot = lot_;
+    row.cf = static_cast<int>(v35::PartySide::Tenant);
+    row.codcf = code_;
+    row.codcharg = release35::rent;
+    row.libelle = call.libelle;
+    row.dat3 = call.date ? call.date->date : host_->firstDay();
+    row.dc = 2;
+    row.loyer = call.loyer;
+    row.charg = call.charg;
+    row.autre1 = call.autres[0];
+    row.autre2 = call.autres[1];
+    row.autre3 = call.autres[2];
+    row.autre4 = call.autres[3];
+    row.charges = call.charg + row.autre1 + row.autre2 + row.autre3 + row.autre4;
+    row.tva = call.tva;
+    row.tvacharg = call.tvacharg;
+    row.dtbail = call.dtbail;
+    row.montant_ht = call.loyer + row.charges + call.dtbail;
+    row.ttc = row.montant_ht + call.tva;
+    row.apl = call.housingBenefit.isZero() ? 0 : 1;
+    auto rent = host_->add(row);
+    if (!call.housingBenefit.isZero()) {
+        v35::Compta benefit;
+        benefit.propr = owner_;
+        benefit.imm = imm_;
+        benefit.lot = lot_;
+        benefit.piece = rent.piece();
+        benefit.cf = row.cf;
+        benefit.reglt = v35::isolatedPayment;
+        benefit.codcf = code_;
+        benefit.codcharg = release35::rent;
+        benefit.libelle = "Allocation logement";
+        benefit.dat3 = row.dat3;
+        benefit.dc = 1;
+        benefit.apl = 1;
+        benefit.montant_ht = call.housingBenefit;
+        benefit.ttc = call.housingBenefit;
+        host_->add(benefit);
+    }
+    return rent;
+}
+
+Release35Row Release35Tenant::benefitOf(const Release35Row& rent) const
+{
+    const auto& called = rent.record();
+    for (std::size_t i = 0; i < host_->compta.size(); ++i) {
+        const auto& row = host_->compta[i];
+        if (row.isIsolatedPayment() && row.apl > 0 && row.piece == called.piece && row.codcf == code_) {
+            Release35Row found;
+            found.host_ = host_;
+            found.index_ = i;
+            return found;
+        }
+    }
+    throw Error("Ce loyer n'a pas d'allocation logement");
+}
+
+Release35Row Release35Tenant::invoice(int nature, Decimal amount, Decimal vat, std::optional<When> date,
+                                      std::string_view label)
+{
+    v35::Compta row;
+    row.propr = owner_;
+    row.imm = imm_;
+    row.lot = lot_;
+    row.cf = static_cast<int>(v35::PartySide::Tenant);
+    row.codcf = code_;
+    row.codcharg = nature;
+    row.libelle = label;
+    row.dat3 = date ? date->date : host_->firstDay();
+    row.dc = 2;
+    row.montant_ht = amount;
+    row.tva = vat;
+    row.ttc = amount + vat;
+    return host_->add(row);
+}
+
+Release35Row Release35Tenant::payment(Decimal amount, When date, int bank, int nature)
+{
+    v35::Compta row;
+    row.propr = owner_;
+    row.imm = imm_;
+    row.lot = lot_;
+    row.cf = static_cast<int>(v35::PartySide::Tenant);
+    row.reglt = v35::isolatedPayment;
+    row.codcf = code_;
+    row.codcharg = nature;
+    row.libelle = "Règlement";
+    row.dat3 = date.date;
+    row.dc = 1;
+    row.montant_ht = amount;
+    row.ttc = amount;
+    auto added = host_->add(row);
+    added.pay(amount, date, bank);
+    return added;
+}
+
+// --- lots and buildings ------------------------------------------------------------------------------
+
+tables::Lot& Release35Lot::record() const
+{
+    return host_->lotRecord(owner_, imm_, code_);
+}
+
+Release35Lot& Release35Lot::with(const std::function<void(tables::Lot&)>& change)
+{
+    change(record());
+    return *this;
+}
+
+Release35Tenant Release35Lot::tenant(std::string_view name, std::optional<When> entree)
+{
+    auto& state = host_->state(owner_);
+    tables::Client c;
+    c.code_fic = nextKey(host_->tenants);
+    c.propr = owner_;
+    c.imm = imm_;
+    c.lot = code_;
+    c.code = state.nextTenant++;
+    c.nom = name.empty() ? fmt::format("Locataire {}", c.code) : std::string(name);
+    c.entree = entree ? entree->date : Date{};
+    c.compt1 = fmt::format("411{:05}", c.code);
+    host_->tenants.push_back(c);
+    Release35Tenant t;
+    t.host_ = host_;
+    t.owner_ = owner_;
+    t.code_ = c.code;
+    t.imm_ = imm_;
+    t.lot_ = code_;
+    return t;
+}
+
+Release35Row Release35Lot::invoice(int supplier, int nature, Decimal amount, Decimal vat,
+                                   const SupplierInvoice& options)
+{
+    v35::Compta row;
+    row.propr = owner_;
+    row.imm = imm_;
+    row.lot = code_;
+    row.cf = static_cast<int>(v35::PartySide::Supplier);
+    row.codcf = supplier;
+    row.codcharg = nature;
+    row.libelle = options.libelle;
+    row.dat3 = options.date ? options.date->date : host_->firstDay();
+    row.dc = options.dc;
+    row.montant_ht = amount;
+    row.tva = vat;
+    row.ttc = amount + vat;
+    row.charges = options.charges;
+    row.tvacharg = options.tvacharg;
+    row.repart = options.repart;
+    row.qte = options.qte;
+    return host_->add(row);
+}
+
+Release35Row Release35Lot::supplierPayment(int supplier, int nature, Decimal amount, When date, int bank)
+{
+    v35::Compta row;
+    row.propr = owner_;
+    row.imm = imm_;
+    row.lot = code_;
+    row.cf = static_cast<int>(v35::PartySide::Supplier);
+    row.reglt = v35::isolatedPayment;
+    row.codcf = supplier;
+    row.codcharg = nature;
+    row.libelle = "Règlement fournisseur";
+    row.dat3 = date.date;
+    row.dc = 2;
+    row.montant_ht = amount;
+    row.ttc = amount;
+    auto added = host_->add(row);
+    added.pay(amount, date, bank);
+    return added;
+}
+
+Release35Lot& Release35Lot::reading(int piece, When from, Decimal first, When to, Decimal second,
+                                    Decimal montht, Decimal tva)
+{
+    v35::Compteur r;
+    r.code_fic = nextKey(host_->readings);
+    r.propr = owner_;
+    r.imm = imm_;
+    r.lot = code_;
+    r.piece = piece;
+    r.crdat1 = from.date;
+    r.consom1 = first;
+    r.crdat2 = to.date;
+    r.consom2 = second;
+    r.dc = 1;
+    r.montht = montht;
+    r.tva = tva;
+    host_->readings.push_back(r);
+    return *this;
+}
+
+Release35Lot& Release35Lot::loan(const v35::Remind1& loan)
+{
+    auto row = loan;
+    row.code_fic = nextKey(host_->loans);
+    row.codpropr = owner_;
+    row.imm = imm_;
+    row.lot = code_;
+    host_->loans.push_back(row);
+    return *this;
+}
+
+Release35Lot Release35Building::lot(std::string_view name, std::initializer_list<Decimal> shares)
+{
+    auto& building = host_->lotRecord(owner_, imm_, 0);
+    tables::Lot l;
+    l.code_fic = nextKey(host_->lots);
+    l.propr = owner_;
+    l.imm = imm_;
+    l.code =
+        static_cast<int>(std::ranges::count_if(
+            host_->lots,
+            [&](const tables::Lot& x) { return x.propr == owner_ && x.imm == imm_ && x.general == 0; })) +
+        1;
+    l.nom = name.empty() ? fmt::format("Lot {}", l.code) : std::string(name);
+    l.adr1 = building.adr1;
+    l.codp = building.codp;
+    l.ville = building.ville;
+    Decimal* lotShares[] = {&l.nbmill1, &l.nbmill2, &l.nbmill3, &l.nbmill4, &l.nbmill5};
+    Decimal* totals[] = {&building.base1, &building.base2, &building.base3, &building.base4, &building.base5};
+    std::size_t key = 0;
+    for (auto share : shares) {
+        if (key == 5)
+            throw Error("Un lot a au plus cinq clés de répartition");
+        *lotShares[key] = share;
+        *totals[key] += share;
+        ++key;
+    }
+    host_->lots.push_back(l);
+    Release35Lot ref;
+    ref.host_ = host_;
+    ref.owner_ = owner_;
+    ref.imm_ = imm_;
+    ref.code_ = l.code;
+    return ref;
+}
+
+Release35Lot Release35Building::self() const
+{
+    Release35Lot ref;
+    ref.host_ = host_;
+    ref.owner_ = owner_;
+    ref.imm_ = imm_;
+    ref.code_ = 0;
+    return ref;
+}
+
+// --- owners ------------------------------------------------------------------------------------------
+
+tables::Propr& Release35Owner::record() const
+{
+    return host_->ownerRecord(code_);
+}
+
+Release35Owner& Release35Owner::with(const std::function<void(tables::Propr&)>& change)
+{
+    change(record());
+    return *this;
+}
+
+Release35Building Release35Owner::building(std::string_view name)
+{
+    auto& state = host_->state(code_);
+    tables::Lot b;
+    b.code_fic = nextKey(host_->lots);
+    b.propr = code_;
+    b.imm = state.nextImm++;
+    b.code = 0;
+    b.general = 1;
+    b.nom = name.empty() ? fmt::format("Immeuble {}", b.imm) : std::string(name);
+    b.adr1 = fmt::format("{} avenue des Platanes", b.imm);
+    b.codp = 69003;
+    b.ville = "Lyon";
+    host_->lots.push_back(b);
+    Release35Building ref;
+    ref.host_ = host_;
+    ref.owner_ = code_;
+    ref.imm_ = b.imm;
+    return ref;
+}
+
+Release35Lot Release35Owner::lot(std::string_view name)
+{
+    auto& state = host_->state(code_);
+    tables::Lot l;
+    l.code_fic = nextKey(host_->lots);
+    l.propr = code_;
+    l.imm = 0;
+    l.code = state.nextIsolatedLot++;
+    l.nom = name.empty() ? fmt::format("Lot isolé {}", l.code) : std::string(name);
+    l.adr1 = fmt::format("{} rue du Port", l.code);
+    l.codp = 13002;
+    l.ville = "Marseille";
+    host_->lots.push_back(l);
+    Release35Lot ref;
+    ref.host_ = host_;
+    ref.owner_ = code_;
+    ref.imm_ = 0;
+    ref.code_ = l.code;
+    return ref;
+}
+
+Release35Owner& Release35Owner::company(Decimal parts, int sci)
+{
+    record().sci = sci;
+    host_->shareCounts.push_back({.code_fic = nextKey(host_->shareCounts), .propr = code_, .parts = parts});
+    return *this;
+}
+
+Release35Owner& Release35Owner::jointOwnership()
+{
+    record().sci = 4;
+    return *this;
+}
+
+Release35Owner& Release35Owner::associate(std::string_view name, Decimal shares)
+{
+    auto row = associateRow(host_->state(code_).nextAssociate++, code_, name, shares);
+    row.code_fic = nextKey(host_->associates);
+    host_->associates.push_back(row);
+    return *this;
+}
+
+Release35Owner& Release35Owner::jointOwner(std::string_view name, Decimal shares)
+{
+    auto row = associateRow(host_->state(code_).nextAssociate++, code_, name, shares);
+    row.code_fic = nextKey(host_->jointOwners);
+    host_->jointOwners.push_back(row);
+    return *this;
+}
+
+// --- the host ----------------------------------------------------------------------------------------
+
+Release35Host::Release35Host(int year)
+    : year_(year)
+{
+    for (const auto& seed : revenueSeeds)
+        revenues.push_back(natureOf(seed, nextKey(revenues)));
+    for (const auto& seed : chargeSeeds)
+        charges.push_back(natureOf(seed, nextKey(charges)));
+    for (auto [code, name] : groupingSeeds)
+        groupings.push_back({.code_fic = nextKey(groupings), .code = code, .nom = std::string(name)});
+    rates = {{.code_fic = 1, .code = 1, .taux = 40}, {.code_fic = 2, .code = 2, .taux = 60}};
+    titles = {{.code_fic = 1, .code = 1, .nom = "Monsieur"}, {.code_fic = 2, .code = 2, .nom = "Madame"}};
+    mandates = {{.code_fic = 1, .code = 1, .nom = "Mandat de gestion"}};
+    vatRates = {{.code_fic = 1, .code = 1, .taux = Decimal::parse("19.6").value(), .nom = "Taux normal"}};
+    indices = {{.code_fic = 1, .code = 1, .date = Date::fromYmd(year - 1, 10, 1), .valeur = 1200}};
+    movements = {{.code_fic = 1, .code = 1, .nom = "Chèque"}, {.code_fic = 2, .code = 2, .nom = "Virement"}};
+    bank("Banque principale");
+}
+
+Release35Host::OwnerState& Release35Host::state(int owner)
+{
+    return states_.at(static_cast<std::size_t>(owner - 1));
+}
+
+tables::Propr& Release35Host::ownerRecord(int owner)
+{
+    return owners.at(static_cast<std::size_t>(owner - 1));
+}
+
+tables::Lot& Release35Host::lotRecord(int owner, int imm, int code)
+{
+    for (auto& l : lots)
+        if (l.propr == owner && l.imm == imm && l.code == code)
+            return l;
+    throw Error(fmt::format("Lot {}/{}/{} inconnu", owner, imm, code));
+}
+
+tables::Client& Release35Host::tenantRecord(int owner, int code)
+{
+    for (auto& t : tenants)
+        if (t.propr == owner && t.code == code)
+            return t;
+    throw Error(fmt::format("Locataire {}/{} inconnu", owner, code));
+}
+
+Release35Owner Release35Host::owner(std::string_view name)
+{
+    tables::Propr p;
+    p.code_fic = nextKey(owners);
+    p.code = static_cast<int>(owners.size()) + 1;
+    p.nom = name.empty() ? fmt::format("Propriétaire {}", p.code) : std::string(name);
+    p.adr1 = fmt::format("{} boulevard Central", p.code);
+    p.codp = 75008;
+    p.ville = "Paris";
+    p.compt1 = fmt::format("412{:05}", p.code);
+    owners.push_back(p);
+    states_.emplace_back();
+    Release35Owner ref;
+    ref.host_ = this;
+    ref.code_ = p.code;
+    return ref;
+}
+
+int Release35Host::supplier(std::string_view name)
+{
+    tables::Fourniss f;
+    f.code_fic = nextKey(suppliers);
+    f.code = static_cast<int>(suppliers.size()) + 1;
+    f.nom = name.empty() ? fmt::format("Fournisseur {}", f.code) : std::string(name);
+    f.compta = fmt::format("401{:05}", f.code);
+    suppliers.push_back(f);
+    return f.code;
+}
+
+int Release35Host::bank(std::string_view name)
+{
+    tables::Banque b;
+    b.code_fic = nextKey(banks);
+    b.code = static_cast<int>(banks.size()) + 1;
+    b.nom = name.empty() ? fmt::format("Banque {}", b.code) : std::string(name);
+    b.intit = b.nom;
+    b.compta = fmt::format("512{:03}", b.code);
+    banks.push_back(b);
+    return b.code;
+}
+
+Release35Row Release35Host::add(v35::Compta row)
+{
+    if (row.piece == 0)
+        row.piece = nextPiece_++;
+    else
+        nextPiece_ = std::max(nextPiece_, row.piece + 1);
+    row.code_fic = nextKey(compta);
+    compta.push_back(std::move(row));
+    Release35Row ref;
+    ref.host_ = this;
+    ref.index_ = compta.size() - 1;
+    return ref;
+}
+
+void Release35Host::write(const std::filesystem::path& folder, Release35Tables optional,
+                          bool executable) const
+{
+    std::filesystem::create_directories(folder);
+    auto spec = [](std::string_view name) -> const tables::TableSpec& {
+        return *tables::findTable(tables::release35Tables(), name);
+    };
+    writeTable(folder, spec("compta"), compta);
+    writeTable(folder, spec("compteur"), readings);
+    writeTable(folder, spec("propr"), owners);
+    writeTable(folder, spec("client"), tenants);
+    writeTable(folder, spec("lot"), lots);
+    writeTable(folder, spec("banque"), banks);
+    writeTable(folder, spec("fourniss"), suppliers);
+    writeTable(folder, spec("mandat"), mandates);
+    writeTable(folder, spec("charg"), charges);
+    writeTable(folder, spec("civilite"), titles);
+    writeTable(folder, spec("reduc"), rates);
+    writeTable(folder, spec("regroup"), groupings);
+    writeTable(folder, spec("revenus"), revenues);
+    writeTable(folder, spec("tva"), vatRates);
+    writeTable(folder, spec("indic"), indices);
+    writeTable(folder, spec("mvt"), movements);
+    if (optional.loans)
+        writeTable(folder, spec("remind1"), loans);
+    if (optional.associates) {
+        writeTable(folder, spec("sci"), shareCounts);
+        writeTable(folder, spec("assoc"), associates);
+        writeTable(folder, spec("indiv"), jointOwners);
+    }
+    if (executable)
+        std::ofstream(folder / "velm35.exe", std::ios::binary);
+}
+
+} // namespace drf::samplehost
