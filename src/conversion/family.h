@@ -139,8 +139,11 @@ template <class Party> bool convertFamily(ConversionRun& run, const Family<Party
     const auto& natureTable = family.side == v35::PartySide::Tenant ? run.revenues : run.charges;
     auto parties = detail::lastByCode(detail::partiesOf(run, static_cast<const Party*>(nullptr)),
                                       [](const Party&) { return true; });
-    auto natures = detail::lastByCode(
-        natureTable, [&](const tables::Nature& n) { return !family.natures || family.natures(n); });
+    auto natures = detail::lastByCode(natureTable, [](const tables::Nature&) { return true; });
+    // The last row of a code is that code's nature, so the family's conditions apply to it alone:
+    // an earlier row of the code must not join invoices that another family converts.
+    std::erase_if(natures,
+                  [&](const auto& byCode) { return family.natures && !family.natures(*byCode.second); });
     if (parties.empty() || natures.empty() || (family.paymentSlots && run.banks.empty()))
         return false;
 

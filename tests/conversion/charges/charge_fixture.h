@@ -9,7 +9,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,13 @@ struct ChargeFixture : testing::Test
                     {.propr = 1, .imm = 1, .code = 2, .nbmill2 = 300},
                     {.propr = 1, .imm = 1, .code = 3, .nbmill2 = 700},
                     {.propr = 1, .imm = 1, .code = 4}};
+    }
+
+    /// The last charge nature of `code`.
+    tables::Nature& charge(int code)
+    {
+        auto found = std::ranges::find(run.charges | std::views::reverse, code, &tables::Nature::code);
+        return *found;
     }
 
     /// A supplier invoice of supplier 7 on the building's own record, dated 1 March 2011.
