@@ -129,7 +129,7 @@ template <class Party> bool convertFamily(ConversionRun& run, const Family<Party
                 work.push_back({.row = &row, .slot = row.slot(1)});
             continue;
         }
-        for (const auto& slot : row.slots())
+        for (const auto& slot : row.paymentSlots())
             if (slot.paid() && inConversionPeriod(run.tparam.period, slot.date))
                 work.push_back({.row = &row, .slot = slot});
     }

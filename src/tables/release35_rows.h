@@ -111,7 +111,7 @@ struct Compta
     /// Writes slot 1, 2 or 3 back into its fields.
     void setSlot(const PaymentSlot& slot);
     /// The three slots, in the order 1, 2, 3.
-    std::array<PaymentSlot, 3> slots() const { return {slot(1), slot(2), slot(3)}; }
+    std::array<PaymentSlot, 3> paymentSlots() const { return {slot(1), slot(2), slot(3)}; }
 };
 
 /// `remind1`: a loan.

@@ -116,7 +116,7 @@ int Release35Row::piece() const
 Release35Row& Release35Row::pay(Decimal amount, When date, int bank, std::string_view cheque)
 {
     auto& row = record();
-    for (auto slot : row.slots())
+    for (auto slot : row.paymentSlots())
         if (!slot.paid() && slot.date.isEmpty()) {
             slot.date = date.date;
             slot.amount = amount;
