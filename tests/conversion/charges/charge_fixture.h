@@ -42,6 +42,42 @@ constexpr int recoverable = 22;    ///< "CONVS" 10, grouping 210
 constexpr int lift = 70;           ///< another nature of grouping 210
 } // namespace nature
 
+/// The lines of one entry as texts, "line kind account D|C amount" (0 for no amount) and, on
+/// nature and VAT lines, "nature rate link", in line order.
+inline std::string describe(const tables::Mvtecr& line)
+{
+    static const std::map<int, std::string> kinds = {{0, "N"}, {2, "F"}, {3, "B"}, {9, "V"}};
+    std::string text =
+        std::to_string(line.ligne) + " " + kinds.at(line.typtiers) + " " + std::string(line.compte) + " ";
+    if (!line.mtdebt.isZero())
+        text += "D" + line.mtdebt.toString(2);
+    else
+        text += line.mtcrdt.isZero() ? "0" : "C" + line.mtcrdt.toString(2);
+    if (line.typtiers == 0 || line.typtiers == 9)
+        text += " n" + std::to_string(line.nnature) + " t" + line.taux.toString() + " r" +
+                std::to_string(line.refligne);
+    return text;
+}
+
+inline std::vector<std::string> entryLines(const ConversionRun& run, int ecriture)
+{
+    std::vector<std::string> lines;
+    for (const auto& line : run.ledger.lines())
+        if (line.ecriture == ecriture)
+            lines.push_back(describe(line));
+    return lines;
+}
+
+/// Every entry's debits equal its credits.
+inline void expectBalancedEntries(const ConversionRun& run)
+{
+    std::map<int, Decimal> imbalance;
+    for (const auto& line : run.ledger.lines())
+        imbalance[line.ecriture] += line.mtdebt - line.mtcrdt;
+    for (const auto& [ecriture, sum] : imbalance)
+        EXPECT_EQ(sum, Decimal{}) << "entry " << ecriture;
+}
+
 struct ChargeFixture : testing::Test
 {
     tables::Installation installation;
@@ -137,46 +173,8 @@ struct ChargeFixture : testing::Test
         convertChargeInvoices(run);
     }
 
-    /// The lines of one entry as texts: "line kind account D|C amount (0 for none) nature rate link", in line
-    /// order.
-    std::vector<std::string> entry(int ecriture) const
-    {
-        std::vector<std::string> lines;
-        for (const auto& line : run.ledger.lines())
-            if (line.ecriture == ecriture)
-                lines.push_back(describe(line));
-        return lines;
-    }
-
-    static std::string describe(const tables::Mvtecr& line)
-    {
-        static const std::map<int, std::string> kinds = {{0, "N"}, {2, "F"}, {3, "B"}, {9, "V"}};
-        std::string text =
-            std::to_string(line.ligne) + " " + kinds.at(line.typtiers) + " " + std::string(line.compte) + " ";
-        if (!line.mtdebt.isZero())
-            text += "D" + line.mtdebt.toString(2);
-        else
-            text += line.mtcrdt.isZero() ? "0" : "C" + line.mtcrdt.toString(2);
-        if (line.typtiers == 0 || line.typtiers == 9)
-            text += " n" + std::to_string(line.nnature) + " t" + line.taux.toString() + " r" +
-                    std::to_string(line.refligne);
-        return text;
-    }
-
-    /// Debit less credit of every entry; a balanced ledger gives only zeros.
-    std::map<int, Decimal> imbalance() const
-    {
-        std::map<int, Decimal> sums;
-        for (const auto& line : run.ledger.lines())
-            sums[line.ecriture] += line.mtdebt - line.mtcrdt;
-        return sums;
-    }
-
-    void expectBalanced() const
-    {
-        for (const auto& [ecriture, sum] : imbalance())
-            EXPECT_EQ(sum, Decimal{}) << "entry " << ecriture;
-    }
+    std::vector<std::string> entry(int ecriture) const { return entryLines(run, ecriture); }
+    void expectBalanced() const { expectBalancedEntries(run); }
 };
 
 } // namespace drf::conversion::charges_test
