@@ -6,6 +6,7 @@
 
 #include <QIcon>
 
+#include <filesystem>
 #include <unordered_map>
 
 namespace drf::explorer {
@@ -15,6 +16,9 @@ class PictureList
 public:
     QIcon icon(int number) const;
     void setIcon(int number, const QIcon& icon);
+    /// The installed pictures: each file "image<number>.svg" of `folder`, whatever the case of its
+    /// name, becomes the picture of that number. A missing folder loads none.
+    void load(const std::filesystem::path& folder);
 
 private:
     std::unordered_map<int, QIcon> icons_;

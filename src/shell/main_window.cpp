@@ -5,6 +5,7 @@
 #include "computation/paid_ledger.h"
 #include "explorer/explorer_control.h"
 #include "output/ui/toolbars.h"
+#include "platform/path.h"
 #include "shell/about_box.h"
 #include "shell/documents.h"
 #include "shell/explorer_object.h"
@@ -114,6 +115,8 @@ MainWindow::MainWindow(MainWindowSetup setup)
 
     setMinimumSize(smallestWidth, smallestHeight);
     explorer_ = new explorer::ExplorerControl(this);
+    explorer_->pictures().load(
+        platform::findNoCase(installation_.velmdrf, "Graphics").value_or(installation_.velmdrf / "Graphics"));
     setCentralWidget(explorer_);
     buildStatusBar();
 
