@@ -23,8 +23,9 @@
 /// - of the owner's parties, or of the natures, that share a code the last one in the table counts;
 /// - a row whose party or nature is missing, or whose sense `dc` is neither 1 nor 2, is left out
 ///   without a message; a payment whose bank is missing keeps the row, with no bank;
-/// - the rows are converted party by party in code order, and within a party in voucher order
-///   (the family may give its own order), the slots of one row in slot order.
+/// - the rows are converted party by party in code order (or in the parties' table order), and
+///   within a party in voucher order (the family may give its own order), the slots of one row in
+///   slot order.
 ///
 /// `convertFamily` answers as the family procedures do: true when there was nothing to convert or
 /// it was converted, false when rows existed but the owner has no party, or there is no nature or
@@ -70,6 +71,9 @@ template <class Party> struct Family
     v35::PartySide side = v35::PartySide::Supplier;
     RowKind rows = RowKind::Invoices;
     bool paymentSlots = false; ///< one work row per paid slot, kept by the slot's date
+    /// The parties in the order of their rows in the table, as the payment families take them;
+    /// in code order otherwise.
+    bool partiesInTableOrder = false;
     /// Further conditions on the V35 rows; all rows of the kind when empty.
     std::function<bool(const v35::Compta&)> selects = {};
     /// Conditions on the natures; every nature when empty.
@@ -166,8 +170,9 @@ template <class Party> bool convertFamily(ConversionRun& run, const Family<Party
         return true;
 
     std::ranges::stable_sort(joined, [&](const WorkRow<Party>& a, const WorkRow<Party>& b) {
-        if (a.party->code != b.party->code)
-            return a.party->code < b.party->code;
+        if (a.party != b.party)
+            return family.partiesInTableOrder ? std::less<>{}(a.party, b.party)
+                                              : a.party->code < b.party->code;
         if (family.before)
             return family.before(a, b);
         return a.row->piece < b.row->piece;

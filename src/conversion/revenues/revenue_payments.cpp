@@ -49,6 +49,7 @@ void convertPayments(ConversionRun& run, const PaymentFamily& kind)
             .side = v35::PartySide::Tenant,
             .rows = kind.rows,
             .paymentSlots = true,
+            .partiesInTableOrder = true,
             .selects = [&](const v35::Compta& row) { return kind.rows == RowKind::Invoices || row.apl == 0; },
             .insert = insert,
         });

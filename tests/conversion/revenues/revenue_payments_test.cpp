@@ -104,6 +104,21 @@ TEST_F(RevenuePayments, APeriodKeepsTheSlotsPaidWithinIt)
     EXPECT_TRUE(run.ledger.lines()[2].date.isEmpty());
 }
 
+TEST_F(RevenuePayments, InvoicesFollowTheTenantsCodesAndPaymentsTheirRows)
+{
+    run.tenants.insert(run.tenants.begin(), {.code_fic = 9, .propr = 1, .code = 9, .compt1 = "41100009"});
+    auto later = paidRent(20, 70.00_eur);
+    later.codcf = 9;
+    run.compta = {paidRent(10, 50.00_eur), later};
+    convertRentInvoices(run);
+    convertPayments();
+
+    EXPECT_THAT(lines(), ElementsAre("1.1 tenant 41100005 D50.00 n10", "1.2 nature 70600001 C50.00 n1", //
+                                     "2.1 tenant 41100009 D70.00 n10", "2.2 nature 70600001 C70.00 n1", //
+                                     "3.1 tenant 41100009 C70.00 n1", "3.2 bank 51200003 D70.00 n1",    //
+                                     "4.1 tenant 41100005 C50.00 n1", "4.2 bank 51200003 D50.00 n1"));
+}
+
 TEST_F(RevenuePayments, AnOwnerWithoutBanksGetsNoPayment)
 {
     run.banks.clear();
