@@ -41,6 +41,7 @@ struct ListContext
     int letcol = 0;             ///< matching-key column of the list
     int letval1 = 0;            ///< first matching value
     int letval2 = 0;            ///< second matching value
+    int formouvert = 0;         ///< count of record forms opened; nothing reads it
 };
 
 /// The declaration settings with which owners are computed and their forms printed; they do not

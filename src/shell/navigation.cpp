@@ -118,7 +118,8 @@ Navigation::Navigation(explorer::ExplorerControl& control, explorer::WindowState
     , hooks_(std::move(hooks))
     , object_(std::make_shared<ExplorerObject>(control))
     , listPane_(std::make_unique<explorer::ControlListPane>(
-          control, explorer::ControlListPane::ToolbarSteps{.replace = hooks_.replaceToolbar}, object_))
+          control, explorer::ControlListPane::ToolbarSteps{.replace = hooks_.replaceToolbar,
+                                                           .showShareTotals = hooks_.showShareTotals}, object_))
 {
     connectEvents();
 }

@@ -52,6 +52,8 @@ struct NavigationHooks
     std::function<void(int key)> showDocument;
     /// The list toolbar of a class replaces the current one.
     std::function<void(const std::string& className)> replaceToolbar;
+    /// The list "Tantiemes" was filled: the share-count totals of its rows, for its toolbar.
+    std::function<void(const std::array<Decimal, 5>& totals)> showShareTotals;
 };
 
 /// The `ztab` records of one type, in table order.
