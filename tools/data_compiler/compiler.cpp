@@ -247,6 +247,21 @@ void writeFormTerms(const fs::path& outputFolder, const Catalog& catalog)
     appendTerms(outputFolder, "cerfac", terms.cerfac);
 }
 
+/// The module's copy of a release-3.5 host: every table of its Data folder empty, its deletion
+/// rules in its System folder, and the empty snapshot folder Conversion/DATA.
+void writeConvertedCopy(const fs::path& dataFolder, const fs::path& outputFolder)
+{
+    for (const auto& description : tables::convertedCopyTables()) {
+        CompiledTable compiled{&description, {}};
+        auto sources = sourcesOf(dataFolder / tables::folderName(description.folder));
+        if (auto files = sources.find(description.name); files != sources.end())
+            for (const auto& file : files->second)
+                addRows(compiled, readTextTable(file));
+        writeTable(outputFolder, compiled);
+    }
+    fs::create_directories(outputFolder / "Conversion" / "DATA");
+}
+
 } // namespace
 
 void compileData(const fs::path& dataFolder, const fs::path& outputFolder)
@@ -256,6 +271,7 @@ void compileData(const fs::path& dataFolder, const fs::path& outputFolder)
     for (const auto& [name, compiled] : catalog)
         writeTable(outputFolder, compiled);
     writeFormTerms(outputFolder, catalog);
+    writeConvertedCopy(dataFolder, outputFolder);
 }
 
 } // namespace drf::datac

@@ -16,8 +16,10 @@
 
 namespace drf::datac {
 
-/// Compiles `dataFolder` into `outputFolder`/Datadrf and `outputFolder`/Systemdrf, replacing the
-/// tables that were there. Throws `Error` on the first fault.
+/// Compiles `dataFolder` into `outputFolder`/Datadrf and `outputFolder`/Systemdrf, and lays out the
+/// copy of a release-3.5 host: the empty tables of `outputFolder`/Data, the deletion rules of
+/// `outputFolder`/System (data/System/suppr.txt) and the snapshot folder Conversion/DATA. Replaces
+/// the tables that were there. Throws `Error` on the first fault.
 void compileData(const std::filesystem::path& dataFolder, const std::filesystem::path& outputFolder);
 
 } // namespace drf::datac

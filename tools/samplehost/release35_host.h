@@ -33,7 +33,7 @@ inline constexpr int rent = 1;         ///< "CONVS" 18: rent, grouping 101
 inline constexpr int provisions = 2;   ///< "CONVS" 19: charge provisions, grouping 210
 inline constexpr int taxRefund = 3;    ///< other amount 1, "CONVS" 20: property tax refunded, grouping 102
 inline constexpr int otherRevenue = 4; ///< other amounts 2 to 4, "CONVS" 21 to 23, grouping 103
-inline constexpr int feesBilled = 5;   ///< agent fees billed to the tenant, grouping 310
+inline constexpr int feesBilled = 11;  ///< "CONVS" 24: agent fees billed to the tenant, grouping 310
 inline constexpr int deposit = 6;      ///< "CONVS" 27: deposit, grouping 0
 inline constexpr int depositCall = 7;  ///< "CONVS" 29: deposit call, grouping 0
 

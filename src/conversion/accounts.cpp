@@ -1,0 +1,232 @@
+#include "conversion/accounts.h"
+
+#include "base/text.h"
+#include "conversion/table_files.h"
+#include "tables/layouts.h"
+
+#include <algorithm>
+#include <set>
+
+namespace drf::conversion {
+
+namespace {
+
+namespace v35 = tables::v35;
+
+constexpr std::string_view provisionalName = "BANQUE PROVISOIRE";
+
+int widthOf(int accountOption)
+{
+    return accountOption == static_cast<int>(AccountOption::EightCharacters) ? 8 : 10;
+}
+
+/// Record numbers and rows of the live records of an open table that `keep` selects.
+template <class Row, class Keep>
+std::vector<std::pair<std::uint32_t, Row>> records(const xbase::Table& table, tables::FieldNames names,
+                                                   Keep keep)
+{
+    tables::Binding<Row> binding(table, tables::layoutOf<Row>(), names);
+    std::vector<std::pair<std::uint32_t, Row>> rows;
+    xbase::RecordReader reader(table);
+    while (auto record = reader.next()) {
+        if (record->deleted())
+            continue;
+        auto row = binding.read(*record);
+        if (keep(row))
+            rows.emplace_back(record->recno(), std::move(row));
+    }
+    return rows;
+}
+
+/// Sets `field` of each selected row to the account that `account(row)` gives.
+template <class Row, class Account, class Keep>
+std::vector<Row> renumber(const tables::Installation& installation, std::string_view name,
+                          tables::FieldNames read, Keep keep, Account account)
+{
+    auto table = openTable(installation.velmdata, name);
+    std::vector<Row> rows;
+    for (auto& [recno, row] : records<Row>(table, read, keep)) {
+        if (account(row))
+            tables::updateRow(table, recno, row, read);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string name(std::string_view text)
+{
+    return std::string(trim(text));
+}
+
+/// The tenant's deposit account: the deposit prefix and zeros, cut to leave room for the last
+/// five characters of the tenant's account.
+std::string depositAccount(std::string_view prefix, std::string_view tenantAccount)
+{
+    auto account = trim(tenantAccount);
+    auto tail = account.size() >= 5 ? account.substr(account.size() - 5) : account;
+    auto head = std::string(prefix) + "0000000";
+    auto keep = account.size() > 5 ? account.size() - 5 : 0;
+    return head.substr(0, std::min(keep, head.size())) + std::string(tail);
+}
+
+void rebuildChart(const tables::Installation& installation, const ConversionCodes& codes, int propr,
+                  const tables::Propr& owner, const std::vector<tables::Client>& tenants,
+                  const std::vector<tables::Fourniss>& suppliers, const std::vector<tables::Banque>& banks,
+                  const std::vector<tables::Nature>& natures)
+{
+    auto plan = openTable(installation.velmdata, "plan");
+    std::vector<std::uint32_t> old;
+    for (const auto& [recno, row] :
+         records<tables::Plan>(plan, {"propr"}, [&](auto& r) { return r.propr == propr; }))
+        old.push_back(recno);
+    plan.setDeleted(old, true);
+
+    std::set<std::pair<std::string, std::string>> chart;
+    auto add = [&](std::string_view account, std::string label) {
+        chart.emplace(name(account), std::move(label));
+    };
+    add(owner.compt1, "Propriétaire " + name(owner.nom));
+    add(owner.tva1, "TVA Déductible");
+    add(owner.tva2, "TVA Collectée");
+    add(owner.tva3, "TVA à verser");
+    add(owner.crl, "CRL");
+    auto deposit = accountPrefix(codes, 165);
+    for (const auto& t : tenants) {
+        add(t.compt1, "Locataire " + name(t.nom));
+        add(t.caf, "CAF Locataire " + name(t.nom));
+        add(depositAccount(deposit, t.compt1), "GARANTIE Locataire " + name(t.nom));
+    }
+    for (const auto& s : suppliers)
+        add(s.compta, "Fournisseur " + name(s.nom));
+    for (const auto& b : banks)
+        add(b.compta, "Banque " + name(b.nom));
+    for (const auto& n : natures)
+        add(n.compta, name(n.nom));
+
+    std::vector<tables::Plan> rows;
+    for (const auto& [account, label] : chart)
+        rows.push_back({.propr = propr, .code = account, .nom = label});
+    tables::appendAll<tables::Plan>(plan, rows);
+}
+
+} // namespace
+
+std::string accountNumber(std::string_view prefix, int code, int width)
+{
+    auto room = width - static_cast<int>(prefix.size());
+    if (room <= 0)
+        return std::string(prefix);
+    auto padded = "0000000000" + (code < 0 ? std::string() : std::to_string(code));
+    return std::string(prefix) + padded.substr(padded.size() - static_cast<std::size_t>(std::min(room, 10)));
+}
+
+std::string accountPrefix(const ConversionCodes& codes, int accountClass)
+{
+    if (codes.find("CONVS", accountClass))
+        return codes.trimmedText("CONVS", accountClass);
+    return std::to_string(accountClass);
+}
+
+int provisionalBankCode(const std::vector<int>& ownerBankCodes)
+{
+    int highest = ownerBankCodes.empty() ? 1 : std::ranges::max(ownerBankCodes);
+    for (int hundred = 100; hundred <= 900; hundred += 100)
+        if (hundred > highest)
+            return hundred;
+    if (highest < 999)
+        return 999;
+    std::set<int> taken(ownerBankCodes.begin(), ownerBankCodes.end());
+    int code = 1;
+    while (taken.contains(code))
+        ++code;
+    return code;
+}
+
+int verifbanq0(const tables::Installation& installation, const ConversionCodes& codes, int propr,
+               const std::vector<v35::Compta>& compta, const Period& period, int accountOption)
+{
+    int unbanked = 0;
+    for (const auto& row : compta)
+        if (row.propr == propr)
+            for (const auto& slot : row.paymentSlots())
+                if (!slot.date.isEmpty() && !slot.amount.isZero() && slot.bank == 0 &&
+                    inConversionPeriod(period, slot.date))
+                    ++unbanked;
+
+    auto table = openTable(installation.velmdata, "banque");
+    std::vector<int> ownCodes;
+    for (const auto& [recno, bank] :
+         records<tables::Banque>(table, {"propr", "code"}, [&](auto& b) { return b.propr == propr; }))
+        ownCodes.push_back(bank.code);
+    int banqdefaut = provisionalBankCode(ownCodes);
+    if (unbanked > 0) {
+        tables::Banque provisional{
+            .propr = propr,
+            .code = banqdefaut,
+            .intit = std::string(provisionalName),
+            .nom = std::string(provisionalName),
+            .notes = "Cette banque a été crée par la conversion.",
+            .compta = accountNumber(accountPrefix(codes, 512), banqdefaut, widthOf(accountOption))};
+        tables::appendAll<tables::Banque>(table, std::span(&provisional, 1));
+    }
+    return banqdefaut;
+}
+
+void correction_compte(const tables::Installation& installation, const ConversionCodes& codes, int propr,
+                       int accountOption)
+{
+    if (accountOption != static_cast<int>(AccountOption::EightCharacters) &&
+        accountOption != static_cast<int>(AccountOption::TenCharacters))
+        return;
+    const int width = widthOf(accountOption);
+    auto account = [&](int accountClass, int code) {
+        return accountNumber(accountPrefix(codes, accountClass), code, width);
+    };
+    auto ofOwner = [propr](const auto& row) { return row.propr == propr; };
+    auto every = [](const auto&) { return true; };
+
+    auto owners = renumber<tables::Propr>(
+        installation, "propr", {"code", "nom", "compt1", "tva1", "tva2", "tva3", "crl"},
+        [propr](const tables::Propr& p) { return p.code == propr; },
+        [&](tables::Propr& p) {
+            p.compt1 = account(412, propr);
+            p.tva1 = account(4456, -1);
+            p.tva2 = account(4457, -1);
+            p.tva3 = account(4455, -1);
+            p.crl = account(4458, -1);
+            return true;
+        });
+    auto tenants = renumber<tables::Client>(installation, "client", {"propr", "code", "nom", "compt1", "caf"},
+                                            ofOwner, [&](tables::Client& c) {
+                                                c.compt1 = account(411, c.code);
+                                                c.caf = account(467, c.code);
+                                                return true;
+                                            });
+    auto banks = renumber<tables::Banque>(installation, "banque", {"propr", "code", "nom", "compta"}, ofOwner,
+                                          [&](tables::Banque& b) {
+                                              b.compta = account(512, b.code);
+                                              return true;
+                                          });
+    auto revenues = renumber<tables::Nature>(installation, "revenus", {"code", "nom", "compta"}, every,
+                                             [&](tables::Nature& n) {
+                                                 n.compta = account(706, n.code);
+                                                 return true;
+                                             });
+    auto charges = renumber<tables::Nature>(installation, "charg", {"code", "nom", "compta"}, every,
+                                            [&](tables::Nature& n) {
+                                                n.compta = account(611, n.code);
+                                                return true;
+                                            });
+    auto suppliers = renumber<tables::Fourniss>(installation, "fourniss", {"propr", "code", "nom", "compta"},
+                                                ofOwner, [&](tables::Fourniss& f) {
+                                                    f.compta = account(401, f.code);
+                                                    return true;
+                                                });
+    if (owners.empty())
+        return;
+    auto natures = charges;
+    natures.insert(natures.end(), revenues.begin(), revenues.end());
+    rebuildChart(installation, codes, propr, owners.front(), tenants, suppliers, banks, natures);
+}
+
+} // namespace drf::conversion

@@ -1,0 +1,348 @@
+#include "conversion/copies.h"
+
+#include "base/error.h"
+#include "base/text.h"
+#include "conversion/field_copy.h"
+#include "conversion/table_files.h"
+#include "tables/layouts.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+namespace drf::conversion {
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace v35 = tables::v35;
+using xbase::OpenMode;
+
+constexpr std::string_view hostTables[] = {"compta",   "compteur", "propr", "client",   "lot",   "banque",
+                                           "fourniss", "mandat",   "charg", "civilite", "reduc", "regroup",
+                                           "revenus",  "tva",      "indic", "mvt"};
+constexpr std::string_view copyTables[] = {
+    "propr",  "client",      "lot",       "banque",   "fourniss",      "mandat",     "charg",      "civilite",
+    "reduc",  "regroup",     "revenus",   "tva",      "indic",         "mvt",        "associndiv", "plan",
+    "mvtecr", "repartition", "tcompteur", "compteur", "histocompteur", "echeancier", "annuite"};
+constexpr std::string_view referenceTables[] = {"charg",   "civilite", "reduc", "regroup",
+                                                "revenus", "tva",      "indic", "mvt"};
+constexpr std::string_view deduplicated[] = {"charg", "regroup", "revenus"};
+constexpr std::string_view snapshotExtensions[] = {".dbf", ".fpt", ".cdx"};
+
+bool isTableFile(const fs::path& file)
+{
+    auto extension = file.extension().string();
+    return std::ranges::any_of(snapshotExtensions, [&](auto e) { return equalsNoCase(extension, e); });
+}
+
+/// Keeps the owner's records: those whose `field` is `propr`.
+RecordFilter ofOwner(const xbase::Table& source, std::string_view field, int propr)
+{
+    auto index = source.requireField(field);
+    return [index, propr](const xbase::RecordView& r) { return r.number(index).truncated() == propr; };
+}
+
+/// Empties `name` of the copy and copies every row of the same table of `from` into it.
+void replaceWhole(const fs::path& from, const fs::path& copy, std::string_view name)
+{
+    auto source = openTable(from, name, OpenMode::ReadOnly);
+    auto target = openTable(copy, name);
+    markAllDeleted(target);
+    appendByFieldName(source, target);
+}
+
+/// Copies the records of `name` that `keep` selects and sets each copy's `propr` to the owner.
+std::vector<std::uint32_t> copyToOwner(const fs::path& from, const fs::path& copy, std::string_view name,
+                                       int propr,
+                                       const std::function<RecordFilter(const xbase::Table&)>& keep)
+{
+    auto source = openTable(from, name, OpenMode::ReadOnly);
+    auto target = openTable(copy, name);
+    auto recnos = appendByFieldName(source, target, keep ? keep(source) : RecordFilter{});
+    int owner = target.requireField("propr");
+    for (auto recno : recnos) {
+        auto record = target.read(recno);
+        record.setInteger(owner, propr);
+        target.update(recno, record);
+    }
+    return recnos;
+}
+
+/// `supprimer_double`: of the rows sharing a code, the one with the lowest `code_fic` stays.
+void supprimer_double(xbase::Table& table)
+{
+    int code = table.requireField("code");
+    int key = table.requireField("code_fic");
+    std::unordered_map<std::int64_t, std::pair<std::int64_t, std::uint32_t>> kept;
+    std::vector<std::uint32_t> doubles;
+    xbase::RecordReader reader(table);
+    while (auto record = reader.next()) {
+        if (record->deleted())
+            continue;
+        auto c = record->number(code).truncated();
+        auto k = record->number(key).truncated();
+        auto [at, fresh] = kept.try_emplace(c, k, record->recno());
+        if (fresh)
+            continue;
+        if (k < at->second.first) {
+            doubles.push_back(at->second.second);
+            at->second = {k, record->recno()};
+        } else
+            doubles.push_back(record->recno());
+    }
+    std::ranges::sort(doubles);
+    table.setDeleted(doubles, true);
+}
+
+tables::Associndiv associateOf(const v35::Assoc& a)
+{
+    tables::Associndiv row;
+    row.code = a.code;
+    row.propr = a.mandat;
+    row.nom = a.nom;
+    row.pnom = a.pnom;
+    row.tit = a.tit;
+    row.respons = a.respons;
+    row.tel = a.tel;
+    row.fax = a.fax;
+    row.email = a.email;
+    row.adr1 = a.adr1;
+    row.adr2 = a.adr2;
+    row.adr3 = a.adr3;
+    row.codp = a.codp;
+    row.ville = a.ville;
+    row.naissdep = a.sadr1;
+    row.naissville = a.sville;
+    row.naissdate = a.date;
+    row.quotepart = a.coeffn;
+    row.notes = a.notes;
+    return row;
+}
+
+void appendAssociates(xbase::Table& target, const std::vector<v35::Assoc>& rows, int propr)
+{
+    std::vector<tables::Associndiv> copies;
+    for (const auto& a : rows)
+        if (a.mandat == propr)
+            copies.push_back(associateOf(a));
+    tables::appendAll<tables::Associndiv>(target, copies);
+}
+
+/// Record numbers and rows of the owner's records of an open copy table.
+template <class Row>
+std::vector<std::pair<std::uint32_t, Row>> ownerRecords(const xbase::Table& table, int propr,
+                                                        tables::FieldNames names,
+                                                        std::string_view ownerField = "propr")
+{
+    tables::Binding<Row> binding(table, tables::layoutOf<Row>(), names);
+    int owner = table.requireField(ownerField);
+    std::vector<std::pair<std::uint32_t, Row>> rows;
+    xbase::RecordReader reader(table);
+    while (auto record = reader.next())
+        if (!record->deleted() && record->number(owner).truncated() == propr)
+            rows.emplace_back(record->recno(), binding.read(*record));
+    return rows;
+}
+
+void completeTenants(const fs::path& copy, const ConversionCodes& codes, int propr, Date today)
+{
+    auto table = openTable(copy, "client");
+    const tables::FieldNames fields = {"code",  "dateb",  "frequ", "revision", "caf",     "ch1",
+                                       "ch4",   "autre2", "mtcrl", "codelo",   "codepr",  "code1",
+                                       "code2", "code3",  "code4", "libello",  "libelpr", "compt1"};
+    const auto* caf = codes.find("CONVS", 11);
+    for (auto& [recno, c] : ownerRecords<tables::Client>(table, propr, fields)) {
+        if (!c.dateb.isEmpty() && c.frequ > 0)
+            c.revision = revisionDate(c.dateb, c.frequ, today);
+        if (caf)
+            c.caf = caf->charac;
+        if (c.ch4 == 1 && !c.autre2.isZero()) {
+            c.mtcrl = c.autre2;
+            c.autre2 = {};
+        }
+        c.codelo = codes.number("CONVS", 18);
+        c.codepr = codes.number("CONVS", 19);
+        c.code1 = codes.number("CONVS", c.ch1 == 1 ? 24 : 20);
+        c.code2 = codes.number("CONVS", 21);
+        c.code3 = codes.number("CONVS", 22);
+        c.code4 = codes.number("CONVS", 23);
+        c.libello = codes.text("CONVS", 16);
+        c.libelpr = codes.text("CONVS", 17);
+        if (!c.compt1.starts_with("411"))
+            c.compt1 = fmt::format("411{:07}", c.code);
+        tables::updateRow(table, recno, c, fields);
+    }
+}
+
+void completeOwner(const fs::path& copy, const ConversionCodes& codes, int propr)
+{
+    const auto* crl = codes.find("CONVS", 12);
+    if (!crl)
+        return;
+    auto table = openTable(copy, "propr");
+    for (auto& [recno, p] : ownerRecords<tables::Propr>(table, propr, {"code", "crl"}, "code")) {
+        p.crl = crl->charac;
+        tables::updateRow(table, recno, p, {"crl"});
+    }
+}
+
+/// `assoc`: the owner's share count and associates, or its joint owners.
+void copyAssociates(const fs::path& snapshot, const fs::path& copy, int propr)
+{
+    if (!tableExists(snapshot, "assoc") || !tableExists(snapshot, "indiv") || !tableExists(snapshot, "sci"))
+        return;
+    auto owners = openTable(copy, "propr");
+    auto records = ownerRecords<tables::Propr>(owners, propr, {"code", "sci", "nbparts"}, "code");
+    auto shareCounts = tables::readFile<v35::Sci>(tablePath(snapshot, "sci"));
+    auto associates = openTable(copy, "associndiv");
+    bool listed = false;
+    for (const auto& s : shareCounts) {
+        if (s.propr != propr)
+            continue;
+        for (auto& [recno, p] : records)
+            if (p.kind() == tables::OwnerKind::Company) {
+                p.nbparts = s.parts;
+                tables::updateRow(owners, recno, p, {"nbparts"});
+            }
+        listed = true;
+    }
+    // An owner listed twice in `sci` gets its associates once: twice would double its shares.
+    if (listed)
+        appendAssociates(associates, tables::readFile<v35::Assoc>(tablePath(snapshot, "assoc")), propr);
+    auto joint = std::ranges::find_if(records, [](const auto& r) { return r.second.sci == 4; });
+    if (joint != records.end()) {
+        joint->second.nbparts = 100;
+        tables::updateRow(owners, joint->first, joint->second, {"nbparts"});
+        appendAssociates(associates, tables::readFile<v35::Assoc>(tablePath(snapshot, "indiv")), propr);
+    }
+}
+
+} // namespace
+
+fs::path snapshotFolder(const tables::Installation& installation)
+{
+    return installation.velmdrfc / "DATA";
+}
+
+std::span<const std::string_view> requiredHostTables()
+{
+    return hostTables;
+}
+
+std::span<const std::string_view> requiredCopyTables()
+{
+    return copyTables;
+}
+
+Date revisionDate(Date leaseStart, int step, Date today)
+{
+    for (int year = leaseStart.year();; year += step)
+        if (auto candidate = Date::tryYmd(year, leaseStart.month(), leaseStart.day());
+            candidate && !(*candidate < today))
+            return *candidate;
+}
+
+void initpropr(const tables::Installation& installation)
+{
+    const auto& host = installation.vpathinit;
+    const auto& copy = installation.velmdata;
+    auto owners = openTable(copy, "propr");
+    auto associates = openTable(copy, "associndiv");
+    markAllDeleted(associates);
+    markAllDeleted(owners);
+    appendByFieldName(openTable(host, "propr", OpenMode::ReadOnly), owners);
+
+    auto shareCounts = tables::readFile<v35::Sci>(tablePath(host, "sci"));
+    auto hostAssociates = tables::readFile<v35::Assoc>(tablePath(host, "assoc"));
+    std::set<int> listed;
+    for (const auto& s : shareCounts) {
+        for (auto& [recno, p] :
+             ownerRecords<tables::Propr>(owners, s.propr, {"code", "sci", "nbparts"}, "code"))
+            if (p.kind() == tables::OwnerKind::Company) {
+                p.nbparts = s.parts;
+                tables::updateRow(owners, recno, p, {"nbparts"});
+            }
+        if (listed.insert(s.propr).second)
+            appendAssociates(associates, hostAssociates, s.propr);
+    }
+    for (auto name : {"client", "lot"})
+        replaceWhole(host, copy, name);
+}
+
+void copieV35VELMDRFC(const tables::Installation& installation)
+{
+    auto snapshot = snapshotFolder(installation);
+    fs::create_directories(snapshot);
+    std::map<std::string, fs::path> hostFiles;
+    for (const auto& entry : fs::directory_iterator(installation.vpathinit))
+        if (entry.is_regular_file() && isTableFile(entry.path()))
+            hostFiles.emplace(entry.path().filename().string(), entry.path());
+    for (const auto& entry : fs::directory_iterator(snapshot)) {
+        if (!entry.is_regular_file() || !isTableFile(entry.path()))
+            continue;
+        auto source = hostFiles.find(entry.path().filename().string());
+        bool same = source != hostFiles.end() && fs::file_size(source->second) == entry.file_size() &&
+                    fs::last_write_time(source->second) == entry.last_write_time();
+        if (same)
+            hostFiles.erase(source);
+        else
+            fs::remove(entry.path());
+    }
+    for (const auto& [name, source] : hostFiles) {
+        auto target = snapshot / name;
+        fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+        fs::last_write_time(target, fs::last_write_time(source));
+    }
+}
+
+void honorcompta(std::vector<v35::Compta>& rows, int propr, int feeNature)
+{
+    for (auto& row : rows)
+        if (row.propr == propr && row.cf == static_cast<int>(v35::PartySide::Supplier) &&
+            row.codcharg == feeNature && row.dat2.isEmpty() && row.mreglt.isZero()) {
+            row.dat2 = row.dat3;
+            row.mreglt = row.ttc;
+        }
+}
+
+void honorcomptattc(std::vector<v35::Compta>& rows, int propr, int feeNature)
+{
+    for (auto& row : rows)
+        if (row.propr == propr && row.cf == static_cast<int>(v35::PartySide::Supplier) &&
+            row.codcharg == feeNature) {
+            row.montant_ht = row.ttc;
+            row.tva = {};
+        }
+}
+
+void copyOwner(const tables::Installation& installation, const ConversionCodes& codes, int propr, Date today)
+{
+    auto snapshot = snapshotFolder(installation);
+    const auto& copy = installation.velmdata;
+    copyToOwner(snapshot, copy, "banque", propr, {});
+    copyToOwner(snapshot, copy, "fourniss", propr, {});
+    auto ownRows = [propr](const xbase::Table& source) { return ofOwner(source, "propr", propr); };
+    copyToOwner(snapshot, copy, "lot", propr, ownRows);
+    copyToOwner(snapshot, copy, "client", propr, ownRows);
+    completeTenants(copy, codes, propr, today);
+    {
+        auto source = openTable(snapshot, "propr", OpenMode::ReadOnly);
+        auto target = openTable(copy, "propr");
+        appendByFieldName(source, target, ofOwner(source, "code", propr));
+    }
+    completeOwner(copy, codes, propr);
+    replaceWhole(snapshot, copy, "mandat");
+    for (auto name : referenceTables) {
+        replaceWhole(snapshot, copy, name);
+        if (std::ranges::find(deduplicated, name) != std::end(deduplicated)) {
+            auto table = openTable(copy, name);
+            supprimer_double(table);
+        }
+    }
+    copyAssociates(snapshot, copy, propr);
+}
+
+} // namespace drf::conversion

@@ -1,0 +1,188 @@
+#include "conversion/driver.h"
+
+#include "base/error.h"
+#include "base/text.h"
+#include "conversion/accounts.h"
+#include "conversion/conversion_run.h"
+#include "conversion/copies.h"
+#include "conversion/deletion.h"
+#include "conversion/families.h"
+#include "conversion/table_files.h"
+#include "tables/layouts.h"
+
+#include <filesystem>
+
+namespace drf::conversion {
+
+namespace {
+
+namespace v35 = tables::v35;
+using xbase::OpenMode;
+
+/// A step that writes entries or completes them, in the driver's order.
+struct Step
+{
+    std::string_view name;
+    void (*run)(ConversionRun&);
+};
+
+constexpr Step steps[] = {
+    {"chg_210_330_340_310_compta", &convertSpecialCharges},
+    {"chg_compta", &convertChargeInvoices},
+    {"reglt_chg_compta", &convertChargePayments},
+    {"REGLT_CHG_compta_isole", &convertIsolatedChargePayments},
+};
+
+void requireTables(const std::filesystem::path& folder, std::span<const std::string_view> names)
+{
+    for (auto name : names)
+        if (!tableExists(folder, name))
+            throw Error("Conversion refusée, table introuvable : " +
+                        (folder / (std::string(name) + ".dbf")).string());
+}
+
+/// Everything that the conversion needs, read before anything is changed.
+struct Prepared
+{
+    ConversionCodes codes;
+    ConversionParameters tparam;
+    DeletionRules rules;
+};
+
+Prepared prepare(const tables::Installation& installation, const ConversionRequest& request)
+{
+    auto codes = ConversionCodes::read(installation);
+    auto tparam = parametre(codes, request.period);
+    requireTables(installation.velmsys, std::array<std::string_view, 1>{"suppr"});
+    auto rules = DeletionRules::read(installation);
+    requireTables(installation.vpathinit, requiredHostTables());
+    requireTables(installation.velmdata, requiredCopyTables());
+    return {std::move(codes), std::move(tparam), std::move(rules)};
+}
+
+template <class Row, class Keep>
+std::vector<Row> readCopy(const tables::Installation& installation, std::string_view name, Keep keep)
+{
+    auto table = openTable(installation.velmdata, name, OpenMode::ReadOnly);
+    return tables::readWhere<Row>(table, {}, keep);
+}
+
+/// The owner's V35 rows of the snapshot and the copy's rows as the copies and the renumbering
+/// left them (`ouvrir`).
+void readRun(ConversionRun& run)
+{
+    const auto& installation = run.installation;
+    auto snapshot = snapshotFolder(installation);
+    int propr = run.propr;
+    auto ofOwner = [propr](const auto& row) { return row.propr == propr; };
+    auto every = [](const auto&) { return true; };
+
+    auto owners =
+        readCopy<tables::Propr>(installation, "propr", [propr](auto& p) { return p.code == propr; });
+    if (!owners.empty())
+        run.owner = owners.front();
+    run.tenants = readCopy<tables::Client>(installation, "client", ofOwner);
+    run.suppliers = readCopy<tables::Fourniss>(installation, "fourniss", ofOwner);
+    run.banks = readCopy<tables::Banque>(installation, "banque", ofOwner);
+    run.lots = readCopy<tables::Lot>(installation, "lot", ofOwner);
+    run.charges = readCopy<tables::Nature>(installation, "charg", every);
+    run.revenues = readCopy<tables::Nature>(installation, "revenus", every);
+    run.meterTypes = readCopy<tables::Tcompteur>(installation, "tcompteur", every);
+    run.meters = readCopy<tables::Compteur41>(installation, "compteur", ofOwner);
+
+    run.readings =
+        tables::readWhere<v35::Compteur>(openTable(snapshot, "compteur", OpenMode::ReadOnly), {},
+                                         [propr](auto& r) { return r.propr == propr && r.general == 0; });
+    if (tableExists(snapshot, "remind1"))
+        run.loans = tables::readWhere<v35::Remind1>(openTable(snapshot, "remind1", OpenMode::ReadOnly), {},
+                                                    [propr](auto& l) { return l.codpropr == propr; });
+
+    auto existing =
+        tables::readWhere<tables::Mvtecr>(openTable(installation.velmdata, "mvtecr", OpenMode::ReadOnly),
+                                          {"propr", "ecriture", "ligne"}, ofOwner);
+    run.ledger = ConvertedLedger(existing);
+}
+
+template <class Row> void append(xbase::Table& table, const std::vector<Row>& rows)
+{
+    if (!rows.empty())
+        tables::appendAll<Row>(table, rows);
+}
+
+/// `fermer`: writes what the steps produced to the copy, all tables in one transaction.
+void writeRun(const ConversionRun& run)
+{
+    const auto& folder = run.installation.velmdata;
+    auto ledger = openTable(folder, "mvtecr");
+    auto repartition = openTable(folder, "repartition");
+    auto meterTypes = openTable(folder, "tcompteur");
+    auto meters = openTable(folder, "compteur");
+    auto history = openTable(folder, "histocompteur");
+    auto schedules = openTable(folder, "echeancier");
+    auto instalments = openTable(folder, "annuite");
+    xbase::Transaction transaction(
+        {&ledger, &repartition, &meterTypes, &meters, &history, &schedules, &instalments});
+    append(ledger, run.ledger.lines());
+    append(repartition, run.added.repartition);
+    append(meterTypes, run.added.tcompteur);
+    append(meters, run.added.compteur);
+    append(history, run.added.histocompteur);
+    append(schedules, run.added.echeancier);
+    append(instalments, run.added.annuite);
+    transaction.commit();
+}
+
+} // namespace
+
+void modifstructmvtecr(const tables::Installation& installation)
+{
+    auto path = tablePath(installation.velmdata, "mvtecr");
+    {
+        auto table = xbase::Table::open(path, OpenMode::ReadOnly);
+        const auto& field = table.fields()[static_cast<std::size_t>(table.requireField("lettrage"))];
+        if (field.type == xbase::FieldType::Character && field.width == 4 && !field.nullable)
+            return;
+    }
+    auto table = xbase::Table::open(path, OpenMode::Exclusive);
+    table.alterField("lettrage", xbase::FieldInfo::character("LETTRAGE", 4));
+}
+
+void convertir(const tables::Installation& installation, const ConversionRequest& request, Feedback& feedback)
+{
+    auto prepared = prepare(installation, request);
+    const auto& tparam = prepared.tparam;
+    int propr = request.propr;
+
+    modifstructmvtecr(installation);
+    supprimerpropr(installation, prepared.rules, propr);
+    copieV35VELMDRFC(installation);
+
+    auto snapshot = snapshotFolder(installation);
+    auto compta = tables::readWhere<v35::Compta>(openTable(snapshot, "compta", OpenMode::ReadOnly), {},
+                                                 [propr](auto& row) { return row.propr == propr; });
+    if (request.honor) {
+        honorcompta(compta, propr, tparam.agentFeeNature);
+        if (request.honorttc)
+            honorcomptattc(compta, propr, tparam.agentFeeNature);
+    }
+    copyOwner(installation, prepared.codes, propr, request.today);
+    packer(installation);
+
+    ConversionRun run{.installation = installation,
+                      .feedback = feedback,
+                      .propr = propr,
+                      .today = request.today,
+                      .tparam = tparam,
+                      .codes = prepared.codes};
+    run.compta = std::move(compta);
+    run.banqdefaut =
+        verifbanq0(installation, prepared.codes, propr, run.compta, request.period, tparam.accountOption);
+    correction_compte(installation, prepared.codes, propr, tparam.accountOption);
+    readRun(run);
+
+    for (const auto& step : steps)
+        step.run(run);
+    writeRun(run);
+}
+
+} // namespace drf::conversion
