@@ -253,6 +253,16 @@ public:
                 c->write(row, record, field, c->use);
     }
 
+    /// The indexes of the fields that `write` writes.
+    std::vector<int> writtenFields() const
+    {
+        std::vector<int> fields;
+        for (const auto& [c, field] : bound_)
+            if (c->layout.kind != FieldLayout::Kind::RecordKey)
+                fields.push_back(field);
+        return fields;
+    }
+
 private:
     Binding() = default;
     static const Column<Row>& requireColumn(const TableLayout<Row>& layout, std::string_view name)
@@ -318,15 +328,16 @@ std::vector<std::uint32_t> appendRows(xbase::Table& table, const TableLayout<Row
     return recnos;
 }
 
-/// Rewrites the named fields of record `recno` from `row`; every other field keeps its bytes.
+/// Rewrites the named fields of record `recno` from `row`, under the record's lock; every other
+/// field keeps the bytes stored at that moment, even when another program changed them meanwhile.
 template <class Row>
 void updateRow(xbase::Table& table, const TableLayout<Row>& layout, std::uint32_t recno, const Row& row,
                FieldNames names)
 {
     Binding<Row> binding(table, layout, names);
-    auto record = table.read(recno);
+    auto record = table.blank();
     binding.write(row, record);
-    table.update(recno, record);
+    table.updateFields(recno, record, binding.writtenFields());
 }
 
 template <class Row> std::vector<xbase::FieldInfo> fieldInfos(const TableLayout<Row>& layout)

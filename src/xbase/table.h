@@ -289,6 +289,10 @@ public:
     std::uint32_t append(RecordBuffer& record);
     /// Writes `record` over record `recno`, keeping tags and memos right.
     void update(std::uint32_t recno, RecordBuffer& record);
+    /// Writes only `fields` of `record` over record `recno`, under the record's lock: every other
+    /// field keeps the bytes stored at that moment, whatever another program wrote since `record`
+    /// was read. Memos pending in `record` for other fields are dropped.
+    void updateFields(std::uint32_t recno, RecordBuffer& record, std::span<const int> fields);
     /// Marks or unmarks a record as deleted.
     void setDeleted(std::uint32_t recno, bool deleted);
     /// Marks or unmarks many records, as one call each would. Within a transaction, runs of

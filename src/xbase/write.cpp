@@ -422,6 +422,23 @@ void Table::update(std::uint32_t recno, RecordBuffer& record)
     });
 }
 
+void Table::updateFields(std::uint32_t recno, RecordBuffer& record, std::span<const int> fields)
+{
+    const auto& layout = impl_->header.layout.fields;
+    for (int field : fields)
+        if (field < 0 || static_cast<std::size_t>(field) >= layout.size())
+            throw fileError("Champ " + std::to_string(field) + " hors de la table", impl_->fileName);
+    std::erase_if(record.pendingMemos_,
+                  [&](const auto& memo) { return std::ranges::find(fields, memo.first) == fields.end(); });
+    rewrite(recno, record, [&](std::string& bytes, const RecordView& before) {
+        bytes = std::string(before.bytes());
+        for (int field : fields) {
+            const auto& info = layout[static_cast<std::size_t>(field)];
+            std::copy_n(record.bytes_.begin() + info.offset, info.width, bytes.begin() + info.offset);
+        }
+    });
+}
+
 void Table::setDeleted(std::uint32_t recno, bool deleted)
 {
     RecordBuffer record(*this);
