@@ -74,6 +74,7 @@ void convert(ConversionRun& run, const ChargePayments& kind)
                            .side = v35::PartySide::Supplier,
                            .rows = kind.rows,
                            .paymentSlots = true,
+                           .partiesInTableOrder = true,
                            .insert = [&](const PaymentRow& payment,
                                          ConversionRun& r) { stagePayment(kind, r, payment, journal); },
                        });

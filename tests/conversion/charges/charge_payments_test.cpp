@@ -83,6 +83,24 @@ TEST_F(ChargePayments, AnIsolatedPaymentsSenseNamesTheBanksSideAndCarriesNoPrefi
     EXPECT_THAT(entry(1), ElementsAre("1 F 40100007 D5.00", "2 B  C5.00"));
 }
 
+TEST_F(ChargePayments, SuppliersPayInTheOrderTheyAreStoredAndSlotsInTheirOrder)
+{
+    auto other = invoice(1, nature::water, 1.00_eur, 0.00_eur);
+    other.codcf = 3; // stored after supplier 7
+    auto twice = invoice(2, nature::water, 3.00_eur, 0.00_eur);
+    twice.setSlot({.number = 2, .date = day(1, 4), .amount = 2.00_eur, .mvt = 2, .bank = 1});
+    twice.setSlot({.number = 1, .date = day(1, 5), .amount = 1.00_eur, .mvt = 1, .bank = 1});
+    other.setSlot({.number = 1, .date = day(1, 2), .amount = 1.00_eur, .mvt = 3, .bank = 1});
+    run.compta = {other, twice};
+    convertChargePayments(run);
+
+    std::vector<std::pair<int, int>> order;
+    for (const auto& line : run.ledger.lines())
+        if (line.ligne == 1)
+            order.emplace_back(line.code, line.nnature);
+    EXPECT_THAT(order, ElementsAre(std::pair{7, 1}, std::pair{7, 2}, std::pair{3, 3}));
+}
+
 TEST_F(ChargePayments, ThePaymentDateAloneDecidesThePeriod)
 {
     auto early = invoice(1, nature::propertyTax, 100.00_eur, 0.00_eur);
