@@ -592,31 +592,31 @@ void Release35Host::write(const std::filesystem::path& folder, Release35Tables o
                           bool executable) const
 {
     std::filesystem::create_directories(folder);
-    auto spec = [](std::string_view name) -> const tables::TableSpec& {
+    auto description = [](std::string_view name) -> const tables::TableSpec& {
         return *tables::findTable(tables::release35Tables(), name);
     };
-    writeTable(folder, spec("compta"), compta);
-    writeTable(folder, spec("compteur"), readings);
-    writeTable(folder, spec("propr"), owners);
-    writeTable(folder, spec("client"), tenants);
-    writeTable(folder, spec("lot"), lots);
-    writeTable(folder, spec("banque"), banks);
-    writeTable(folder, spec("fourniss"), suppliers);
-    writeTable(folder, spec("mandat"), mandates);
-    writeTable(folder, spec("charg"), charges);
-    writeTable(folder, spec("civilite"), titles);
-    writeTable(folder, spec("reduc"), rates);
-    writeTable(folder, spec("regroup"), groupings);
-    writeTable(folder, spec("revenus"), revenues);
-    writeTable(folder, spec("tva"), vatRates);
-    writeTable(folder, spec("indic"), indices);
-    writeTable(folder, spec("mvt"), movements);
+    writeTable(folder, description("compta"), compta);
+    writeTable(folder, description("compteur"), readings);
+    writeTable(folder, description("propr"), owners);
+    writeTable(folder, description("client"), tenants);
+    writeTable(folder, description("lot"), lots);
+    writeTable(folder, description("banque"), banks);
+    writeTable(folder, description("fourniss"), suppliers);
+    writeTable(folder, description("mandat"), mandates);
+    writeTable(folder, description("charg"), charges);
+    writeTable(folder, description("civilite"), titles);
+    writeTable(folder, description("reduc"), rates);
+    writeTable(folder, description("regroup"), groupings);
+    writeTable(folder, description("revenus"), revenues);
+    writeTable(folder, description("tva"), vatRates);
+    writeTable(folder, description("indic"), indices);
+    writeTable(folder, description("mvt"), movements);
     if (optional.loans)
-        writeTable(folder, spec("remind1"), loans);
+        writeTable(folder, description("remind1"), loans);
     if (optional.associates) {
-        writeTable(folder, spec("sci"), shareCounts);
-        writeTable(folder, spec("assoc"), associates);
-        writeTable(folder, spec("indiv"), jointOwners);
+        writeTable(folder, description("sci"), shareCounts);
+        writeTable(folder, description("assoc"), associates);
+        writeTable(folder, description("indiv"), jointOwners);
     }
     if (executable)
         std::ofstream(folder / "velm35.exe", std::ios::binary);
