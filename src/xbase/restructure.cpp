@@ -3,14 +3,15 @@
 ///
 /// Adding a field rewrites only the table file (records keep their numbers and memo pointers, so the
 /// index and the memo file stay valid at every step). A new tag rewrites only the index. Packing, and
-/// altering a field that a tag reads, replace the memo file, the table file and then the index, in
-/// that order. Each old file is first renamed aside, and a failure part way puts back those already
-/// replaced; a crash between two renames still leaves files that disagree, the old ones aside.
+/// altering a field that a tag reads, replace the memo file, the table file and then the index
+/// together (platform/file_swap.h): a failure part way puts back the old files, and a crash
+/// between two renames is finished by the next opener, so the files never disagree.
 
 #include "xbase/errors.h"
 #include "xbase/table_impl.h"
 
 #include "base/text.h"
+#include "platform/file_swap.h"
 #include "platform/path.h"
 
 #include <algorithm>
@@ -45,6 +46,15 @@ fs::path asidePath(const fs::path& path)
 {
     return markedSibling(path, ".old~");
 }
+
+} // namespace
+
+fs::path swapPlanPath(const fs::path& table)
+{
+    return fs::path(table).replace_extension(".swp");
+}
+
+namespace {
 
 /// Copies an open file through its own handle: a file held exclusively on Windows cannot be opened
 /// again by its name, not even by the process that holds it.
@@ -182,32 +192,8 @@ void removeQuietly(const std::vector<std::pair<fs::path, fs::path>>& renames)
     }
 }
 
-/// Moves each old file aside and its new copy in its place. On a failure, every old file already
-/// moved goes back, so that the table never mixes old and new files, and the error is rethrown.
-/// Returns the old files, now aside.
-std::vector<std::pair<fs::path, fs::path>>
-putInPlace(const std::vector<std::pair<fs::path, fs::path>>& renames)
-{
-    std::vector<std::pair<fs::path, fs::path>> aside;
-    try {
-        for (const auto& [from, to] : renames) {
-            std::error_code error;
-            if (fs::exists(to, error)) {
-                platform::renameFile(to, asidePath(to));
-                aside.emplace_back(asidePath(to), to);
-            }
-            platform::renameFile(from, to);
-        }
-    } catch (...) {
-        for (auto it = aside.rbegin(); it != aside.rend(); ++it)
-            platform::renameFile(it->first, it->second);
-        throw;
-    }
-    return aside;
-}
-
-/// Closes the table's files, puts the new ones in place of the old, and opens the table again,
-/// with the new files or, after a failure, with the old ones.
+/// Closes the table's files, puts the new ones in place of the old, all of them or none even across
+/// a crash, and opens the table again, with the new files or, after a failure, with the old ones.
 void replaceFiles(Table& table, const std::vector<std::pair<fs::path, fs::path>>& renames)
 {
     auto path = table.path();
@@ -221,17 +207,17 @@ void replaceFiles(Table& table, const std::vector<std::pair<fs::path, fs::path>>
         impl.memo.reset();
         impl.file.reset();
     }
-    std::vector<std::pair<fs::path, fs::path>> aside;
+    std::vector<platform::FileSwap> swaps;
+    for (const auto& [from, to] : renames)
+        swaps.push_back({from, to, asidePath(to)});
     try {
-        aside = putInPlace(renames);
+        platform::swapFiles(swapPlanPath(path), swaps);
     } catch (...) {
         removeQuietly(renames);
         table = Table::open(path, OpenMode::Exclusive, options);
         throw;
     }
     table = Table::open(path, OpenMode::Exclusive, options);
-    removeQuietly(aside);
-    platform::syncFolder(path.parent_path());
 }
 
 /// Removes the new copies after a failure, and rethrows it naming the table's own files rather

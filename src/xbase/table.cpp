@@ -5,6 +5,7 @@
 #include "xbase/table_impl.h"
 
 #include "base/text.h"
+#include "platform/file_swap.h"
 #include "platform/path.h"
 
 #include <algorithm>
@@ -259,6 +260,7 @@ Table Table::openFiles(const fs::path& path, OpenMode mode, OpenOptions options,
     impl->alias = lowerStem(*resolved);
     impl->mode = mode;
     impl->options = options;
+    platform::finishSwap(swapPlanPath(*resolved), options.lockWait);
     rollBackLeftoverJournal(*resolved);
     impl->file = platform::File::open(*resolved, fileModeFor(mode), sharingFor(mode));
     impl->header = readHeader(*impl->file, impl->fileName);

@@ -340,6 +340,11 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+/// Where a swap of the table's files is planned (platform/file_swap.h), "propr.swp" beside
+/// "propr.dbf": a pack, a restructure, or a whole set of new files put in place by another job.
+/// Opening the table first finishes a swap that a dead process left.
+std::filesystem::path swapPlanPath(const std::filesystem::path& table);
+
 /// A change of several records in one or several of the module's own tables, all or nothing.
 ///
 /// While it is open, writes to its tables are held back; `commit` writes an undo journal beside
