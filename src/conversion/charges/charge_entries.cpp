@@ -11,6 +11,11 @@ bool carriesVat(const InvoiceRow& invoice)
 
 } // namespace
 
+Decimal vatShare(Decimal amount, Decimal vat, Decimal ht)
+{
+    return ht.isZero() ? Decimal{} : Decimal::mulDiv(amount, vat, ht);
+}
+
 ChargeInvoiceWriter::ChargeInvoiceWriter(const ConversionRun& run)
     : journal_(run.codes.text("CHARG", 1))
     , defaultAccount_(run.codes.text("CONVS", 26))

@@ -18,6 +18,10 @@ namespace drf::conversion {
 /// Grouping code of the charge natures whose invoices carry a recoverable part to split off.
 constexpr int splitGrouping = 210;
 
+/// The VAT of `amount`, a part of an invoice's amount `ht` that carries `vat`: its share of the
+/// VAT, unrounded; none over an amount of 0.
+Decimal vatShare(Decimal amount, Decimal vat, Decimal ht);
+
 /// A supplier invoice being converted.
 using InvoiceRow = WorkRow<tables::Fourniss>;
 

@@ -11,6 +11,7 @@
 /// amount by a few cents.
 
 #include "base/text.h"
+#include "conversion/charges/charge_entries.h"
 #include "conversion/families.h"
 #include "conversion/family.h"
 
@@ -41,6 +42,7 @@ std::string meterType(std::string_view name)
     return toUpper(leftCharacters(trim(name), meterTypeCharacters));
 }
 
+/// Codes packed into one hash key: two of 16 bits (building, lot or line) and one of 32 (voucher or entry).
 std::uint64_t packed(int a, int b, int c = 0)
 {
     return (static_cast<std::uint64_t>(static_cast<std::uint16_t>(a)) << 48) |
@@ -64,7 +66,7 @@ Amounts amountsToSpread(const v35::Compta& invoice)
     if (c + tc == h + t && c == h)
         return {c, tc};
     if (c + tc < h + t && c < h)
-        return {c, h.isZero() ? Decimal{} : Decimal::mulDiv(c, t, h)};
+        return {c, vatShare(c, t, h)};
     if (c == h + t && tc.isZero())
         return {h, t};
     return {c, tc};

@@ -105,14 +105,8 @@ bool selectsInvoices(const tables::Nature& nature, const SplitNatures& natures)
     return nature.regroup == splitGrouping || ruleOf(nature, natures) != nullptr;
 }
 
-/// The VAT of `amount`, a part of the invoice's amount H: its share of T; none over an H of 0.
-Decimal vatShare(const InvoiceRow& invoice, Decimal amount)
-{
-    if (invoice->montant_ht.isZero())
-        return {};
-    return Decimal::mulDiv(amount, invoice->tva, invoice->montant_ht);
-}
-
+/// The entry of one invoice, by the first case that its amounts fall in; none for an invoice whose
+/// total is not above 0.
 void stageSplit(const ChargeInvoiceWriter& writer, ConversionRun& run, const InvoiceRow& invoice,
                 const SplitNatures& natures)
 {
@@ -131,8 +125,8 @@ void stageSplit(const ChargeInvoiceWriter& writer, ConversionRun& run, const Inv
     if (c + tc == h + t && c == h) {
         writer.stageNature(entry, invoice, part, c, t);
     } else if (c + tc < h + t && c < h) {
-        writer.stageNature(entry, invoice, part, c, vatShare(invoice, c));
-        writer.stageNature(entry, invoice, remainder, h - c, vatShare(invoice, h - c));
+        writer.stageNature(entry, invoice, part, c, vatShare(c, t, h));
+        writer.stageNature(entry, invoice, remainder, h - c, vatShare(h - c, t, h));
     } else if (c == h + t && c > h && tc.isZero()) {
         writer.stageNature(entry, invoice, part, h, t);
     } else {
