@@ -153,6 +153,12 @@ void readEntry(Layout& layout, std::string_view key, std::string_view value, con
         if (layout.grouping)
             line.fail("un seul regroupement par mise en page");
         layout.grouping = groupingOf(value, line);
+    } else if (key == "bold") {
+        if (!layout.boldField.empty())
+            line.fail("champ de mise en gras donné deux fois");
+        if (value.empty())
+            line.fail("nom de champ manquant");
+        layout.boldField = toLower(value);
     } else {
         line.fail("mot inconnu : « " + std::string(key) + " »");
     }

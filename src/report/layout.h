@@ -57,6 +57,8 @@ struct Layout
     std::optional<LayoutExpression> footer;
     std::vector<LayoutColumn> columns;
     std::optional<Grouping> grouping;
+    /// The field that marks a row to print in bold, as a form's total lines are; empty for none.
+    std::string boldField;
 };
 
 /// The extension of a layout file, after its name.

@@ -148,16 +148,17 @@ double labelWidth(const ReportBody& body, const Columns& columns)
     return first == body.totals.end() ? columns.total : columns.left[first - body.totals.begin()];
 }
 
-const QFont& fontOf(LineKind kind, const Metrics& metrics)
+const QFont& fontOf(const BodyLine& line, const Metrics& metrics)
 {
-    return kind == LineKind::Row || kind == LineKind::Empty ? metrics.body : metrics.bold;
+    bool plain = (line.kind == LineKind::Row && !line.bold) || line.kind == LineKind::Empty;
+    return plain ? metrics.body : metrics.bold;
 }
 
 /// The line with its fonts at `scale` of their size.
 FittedLine fitLineAt(const BodyLine& line, const ReportBody& body, const Columns& columns,
                      const Metrics& metrics, double scale)
 {
-    QFont font = fontOf(line.kind, metrics);
+    QFont font = fontOf(line, metrics);
     font.setPointSizeF(font.pointSizeF() * scale);
     double padding = metrics.mm(cellPaddingMm);
     FittedLine fitted{.line = &line};
@@ -376,7 +377,7 @@ private:
 
     void body(const FittedLine& line, double top, int& row)
     {
-        const QFont& font = fontOf(line.line->kind, metrics_);
+        const QFont& font = fontOf(*line.line, metrics_);
         QRectF area(0, top, columns_.total, line.height);
         switch (line.line->kind) {
         case LineKind::Row:

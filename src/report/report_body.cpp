@@ -142,17 +142,40 @@ void setColumns(ReportBody& body, const Layout& layout, const Evaluator& evaluat
     }
 }
 
+/// True when a row's bold field marks it: a true logical, a number other than 0, or a text other
+/// than blank, "N", "NON", "F" or "0" (the forms mark their total lines "O").
+bool marksBold(const Value& value)
+{
+    switch (value.type()) {
+    case Value::Type::Logical:
+        return value.logical();
+    case Value::Type::Number:
+        return !value.number().isZero();
+    case Value::Type::Text: {
+        auto mark = toUpper(trim(value.text()));
+        return !mark.empty() && mark != "N" && mark != "NON" && mark != "F" && mark != "0";
+    }
+    default:
+        return false;
+    }
+}
+
 /// Builds the rows, group captions and totals in cursor order.
 class BodyBuilder
 {
 public:
-    BodyBuilder(ReportBody& body, const Layout& layout, const Evaluator& evaluate)
+    BodyBuilder(ReportBody& body, const Layout& layout, const Evaluator& evaluate, const Cursor& cursor)
         : body_(body)
         , layout_(layout)
         , evaluate_(evaluate)
+        , cursor_(cursor)
         , reportTotals_(layout)
         , groupTotals_(layout)
-    {}
+    {
+        // One layout serves every shape of its cursor: a shape without the field prints plainly.
+        if (!layout.boldField.empty())
+            boldColumn_ = cursor.columnIndex(layout.boldField);
+    }
 
     void row(std::size_t row)
     {
@@ -161,6 +184,7 @@ public:
         BodyLine line{.kind = LineKind::Row, .group = body_.groupCaptions.size()};
         for (std::size_t i = 0; i < layout_.columns.size(); ++i)
             line.cells.push_back(cell(i, row));
+        line.bold = boldColumn_ && marksBold(cursor_.value(row, *boldColumn_));
         body_.lines.push_back(std::move(line));
     }
 
@@ -230,6 +254,8 @@ private:
     ReportBody& body_;
     const Layout& layout_;
     const Evaluator& evaluate_;
+    const Cursor& cursor_;
+    std::optional<int> boldColumn_;
     Totals reportTotals_;
     Totals groupTotals_;
     Value key_;
@@ -277,7 +303,7 @@ ReportBody evaluateReport(Layout& layout, const Cursor& cursor, Scope& variables
         body.footer = evaluate.page(*layout.footer, rows);
     setColumns(body, layout, evaluate, rows);
 
-    BodyBuilder builder(body, layout, evaluate);
+    BodyBuilder builder(body, layout, evaluate, cursor);
     for (auto row : rows)
         builder.row(row);
     builder.finish();

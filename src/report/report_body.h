@@ -36,6 +36,7 @@ struct BodyLine
     /// the totals in their columns.
     std::vector<std::string> cells;
     std::size_t group = 0; ///< 1 + index in `groupCaptions` of the line's group; 0 for none
+    bool bold = false;     ///< a row that the layout's bold field marks
 };
 
 struct ReportBody

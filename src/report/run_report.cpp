@@ -6,6 +6,7 @@
 #include "report/layout.h"
 #include "report/renderer.h"
 #include "script/cursor.h"
+#include "script/workspace.h"
 
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -78,12 +79,9 @@ int toPrinter(const PreparedReport& report, QWidget* parent)
     return paintReport(report.body, printer);
 }
 
-} // namespace
-
-int runReport(const std::filesystem::path& reports, std::string_view layoutName, const Cursor& cursor,
-              Scope& variables, const ReportOutput& output, QWidget* parent)
+int run(Layout layout, std::string_view layoutName, const Cursor& cursor, Scope& variables,
+        const ReportOutput& output, QWidget* parent)
 {
-    auto layout = loadLayout(reports, layoutName);
     checkCursor(layout, cursor);
     PreparedReport report{.title = std::string(layoutName),
                           .orientation = layout.orientation,
@@ -99,6 +97,25 @@ int runReport(const std::filesystem::path& reports, std::string_view layoutName,
                 return toPrinter(report, parent);
         },
         output);
+}
+
+} // namespace
+
+int runReport(const std::filesystem::path& reports, std::string_view layoutName, const Cursor& cursor,
+              Scope& variables, const ReportOutput& output, QWidget* parent)
+{
+    return run(loadLayout(reports, layoutName), layoutName, cursor, variables, output, parent);
+}
+
+int runReport(const std::filesystem::path& reports, std::string_view layoutName, const Workspace& workspace,
+              Scope& variables, const ReportOutput& output, QWidget* parent)
+{
+    auto layout = loadLayout(reports, layoutName);
+    auto cursor = workspace.cursor(layout.cursor);
+    if (cursor == nullptr)
+        throw Error("Mise en page « " + layout.name + " » : le curseur " + layout.cursor +
+                    " qu'elle imprime n'existe pas");
+    return run(std::move(layout), layoutName, *cursor, variables, output, parent);
 }
 
 } // namespace drf::report

@@ -16,7 +16,8 @@ class QWidget;
 
 namespace drf {
 class Cursor;
-}
+class Workspace;
+} // namespace drf
 
 namespace drf::report {
 
@@ -38,6 +39,12 @@ using ReportOutput = std::variant<Preview, Print, Pdf>;
 /// that the layout reads. The layout must name the cursor it prints: another cursor is refused.
 /// Returns the number of pages drawn (0 when the user cancels the printer dialog).
 int runReport(const std::filesystem::path& reports, std::string_view layoutName, const Cursor& cursor,
+              Scope& variables, const ReportOutput& output, QWidget* parent = nullptr);
+
+/// The same over the cursor of `workspace` that the layout names: the rows current when the run
+/// is asked for. A workspace without that cursor is refused with a message naming the layout and
+/// the cursor.
+int runReport(const std::filesystem::path& reports, std::string_view layoutName, const Workspace& workspace,
               Scope& variables, const ReportOutput& output, QWidget* parent = nullptr);
 
 } // namespace drf::report

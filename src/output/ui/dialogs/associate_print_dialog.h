@@ -10,7 +10,6 @@
 #include <string>
 
 class QLabel;
-class QPushButton;
 class QRadioButton;
 
 namespace drf {
@@ -45,8 +44,6 @@ private:
     QLabel* associateLine_ = nullptr;
     QRadioButton* pdfChoice_ = nullptr;
     QRadioButton* reportChoice_ = nullptr;
-    QPushButton* validateButton_ = nullptr;
-    QPushButton* cancelButton_ = nullptr;
 };
 
 /// `frmimprimassoc`: opens the dialog modally over the window and returns when it closes.

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -79,6 +80,7 @@ private:
     std::string buildingName_;
     std::string lotName_;
 
+    QFormLayout* heading_ = nullptr;
     QLabel* ownerLine_ = nullptr;
     QLabel* buildingLine_ = nullptr;
     QLabel* lotLine_ = nullptr;
@@ -87,8 +89,6 @@ private:
     QRadioButton* reportChoice_ = nullptr;
     QWidget* addressPanel_ = nullptr;
     std::array<QComboBox*, 8> dropDowns_{};
-    QPushButton* validateButton_ = nullptr;
-    QPushButton* cancelButton_ = nullptr;
     QPushButton* detailsButton_ = nullptr;
 };
 

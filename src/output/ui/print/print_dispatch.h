@@ -20,6 +20,13 @@
 
 namespace drf {
 
+/// MSG007, the warning that an owner has more addresses than the form has columns; the form is
+/// written all the same.
+inline constexpr std::string_view tooManyAddresses =
+    "(MSG007) - Le nombre d'adresses à imprimer dépasse le nombre de colonnes disponibles sur la "
+    "déclaration. L'impression sera partielle. \n\n\nPour sélectionner les adresses à imprimer, cliquer "
+    "sur la flèche à droite du bouton Imprimer et choisir Déclaration PDF avec sélection des adresses.";
+
 /// What `imprimpdf` prints; any other value does nothing.
 enum class PdfMode : int
 {
@@ -88,6 +95,12 @@ struct HeaderVariable
 void runWindowReport(explorer::ListWindow& window, std::string_view layout,
                      std::span<const HeaderVariable> variables, const report::ReportOutput& output);
 
+/// Runs a declaration report of owner `propr` through `layout`: `heading` as `zlibfiltre1`, the
+/// report's title as `zlibetat` (form, year and owner), `zcopyright` as its footer, and `extra`.
+void runDeclarationReport(explorer::ListWindow& window, int propr, std::string_view layout,
+                          std::string heading, const report::ReportOutput& output,
+                          std::span<const HeaderVariable> extra = {});
+
 /// `nomimm`: the trimmed name of the owner's building `imm` (its own record, `general` 1); empty
 /// when there is none.
 std::string nomimm(const tables::Installation& installation, int propr, int imm);
@@ -100,8 +113,8 @@ std::string nomlot(const tables::Installation& installation, int propr, int imm,
 /// empty when there is none.
 std::string nomassoc(const tables::Installation& installation, int propr, int associate);
 
-/// `Nometat`: the form code of owner `propr`, "2072" for a company, else "2044"; "2044" for an
-/// owner that is not in `propr`.
+/// `Nometat`: the form code of owner `propr`, "2072" for a company, else "2044"; an `Error` naming
+/// the owner when it is not in `propr`.
 std::string Nometat(const tables::Installation& installation, int propr);
 
 } // namespace drf
