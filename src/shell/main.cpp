@@ -6,6 +6,7 @@
 #include "shell/host_detection.h"
 #include "shell/main_window.h"
 #include "shell/message_box.h"
+#include "shell/release35_host.h"
 #include "shell/settings.h"
 #include "shell/write_probe.h"
 
@@ -56,6 +57,8 @@ int run(QApplication& application)
     auto detection = detectHost(moduleFolder);
     auto& installation = detection.installation;
     std::filesystem::current_path(installation.velmdrf);
+    if (const auto failure = copyRelease35Owners(installation))
+        QMessageBox::warning(nullptr, messageTitle(installation), QString::fromStdString(*failure));
 
     if (const auto refusal = probeModuleFolder(installation)) {
         QMessageBox::critical(nullptr, messageTitle(installation), QString::fromStdString(*refusal));

@@ -13,6 +13,7 @@
 #include "shell/maintenance.h"
 #include "shell/navigation.h"
 #include "shell/procedures.h"
+#include "shell/release35_host.h"
 #include "shell/system_lock.h"
 #include "tables/code_lists.h"
 
@@ -93,7 +94,7 @@ MainWindow::MainWindow(MainWindowSetup setup)
     , temporary_(setup.temporary)
     , askPassword_(std::move(setup.askPassword))
     , askHostFolder_(std::move(setup.askHostFolder))
-    , calculation_(installation_)
+    , calculation_(installation_, release35Conversion(installation_, *this))
     , calculationWait_(std::move(setup.calculationWait))
 {
     if (setup.feedback != nullptr)

@@ -9,6 +9,7 @@
 #include "shell/explorer_object.h"
 #include "shell/main_window.h"
 #include "shell/navigation.h"
+#include "shell/release35_host.h"
 #include "tables/code_lists.h"
 
 namespace drf::shell {
@@ -108,7 +109,9 @@ void registerDeclarations(Procedures& procedures, MainWindow& window)
                                               .conversion = {declaration.cdeb, declaration.cfin},
                                               .fiscal = {declaration.fiscdeb, declaration.fiscfin},
                                               .vmeuble = declaration.fiscmeuble};
-        return static_cast<int>(::drf::calculdrf(window.installation(), propr, calculation).rows);
+        return static_cast<int>(::drf::calculdrf(window.installation(), propr, calculation,
+                                                  release35Conversion(window.installation(), window))
+                                    .rows);
     });
     procedures.add("Calculdrftspropr", [&window] { window.calculateAll(); });
 }

@@ -1,0 +1,27 @@
+#pragma once
+/// The module beside a host of the oldest release (V35): its owners copied at start-up, and each
+/// owner converted again before each of its calculations.
+
+#include "base/feedback.h"
+#include "computation/paid_ledger.h"
+#include "explorer/list_window.h"
+#include "tables/installation.h"
+
+#include <optional>
+#include <string>
+
+namespace drf::shell {
+
+/// `initpropr` at start-up, with a V35 host that this build accepts; the message of a failure,
+/// which does not stop the start-up.
+std::optional<std::string> copyRelease35Owners(const tables::Installation& installation);
+
+/// `convertir` with the settings of a calculation: the conversion of one owner of a V35 host.
+void convertRelease35Owner(const tables::Installation& installation, Feedback& feedback, int propr,
+                           const CalculationSettings& settings);
+
+/// The conversion that the calculations run before an owner of a V35 host, telling the user
+/// through the window's messages.
+OwnerConversion release35Conversion(const tables::Installation& installation, explorer::ListWindow& window);
+
+} // namespace drf::shell
