@@ -27,10 +27,18 @@ struct Step
 };
 
 constexpr Step steps[] = {
+    {"loyers_compta", &convertRentInvoices},
+    {"revenus_compta", &convertOtherRevenues},
+    {"REGLT_REV_compta", &convertRevenuePayments},
+    {"REGLT_REV_compta_isole", &convertIsolatedRevenuePayments},
+    {"adg_compta", &convertDepositCalls},
     {"chg_210_330_340_310_compta", &convertSpecialCharges},
     {"chg_compta", &convertChargeInvoices},
     {"reglt_chg_compta", &convertChargePayments},
     {"REGLT_CHG_compta_isole", &convertIsolatedChargePayments},
+    {"repartition", &distributeCharges},
+    {"echeancier", &convertLoans},
+    {"lettrage", &matchEntries},
 };
 
 void requireTables(const std::filesystem::path& folder, std::span<const std::string_view> names)
