@@ -1,55 +1,22 @@
 #include "charge_fixture.h"
 #include "sample_run.h"
 
-#include <optional>
-
 namespace drf::conversion::charges_test {
 namespace {
 
-using samplehost::Release35Host;
 using testing::ElementsAre;
-namespace natures = samplehost::release35;
 
-/// The Durand building: two flats of 400 and 600 shares under key 2, Martin in the first, and a
-/// year of charges from three suppliers.
 struct SampleOwner : testing::Test
 {
-    Release35Host host;
-    int plumber = host.supplier("Plomberie Rousseau");
-    int waterBoard = host.supplier("Eaux de la Vallée");
-    int taxOffice = host.supplier("Trésor public");
-    std::optional<SampleRun> sample;
-
-    SampleOwner()
-    {
-        auto owner = host.owner("Durand");
-        auto building = owner.building("Les Tilleuls");
-        auto flat1 = building.lot("Appartement 1", {0, 400});
-        building.lot("Appartement 2", {0, 600});
-        flat1.tenant("Martin");
-
-        flat1.invoice(plumber, natures::repairs, 250.00_eur, 50.00_eur, {.date = "10/03/2011"})
-            .pay(300.00_eur, "15/03/2011", 1, "0004512");
-        building.self().invoice(
-            waterBoard, natures::water, 1000.00_eur, 55.00_eur,
-            {.charges = 600.00_eur, .tvacharg = 33.00_eur, .repart = 2, .date = "31/03/2011"});
-        building.self().invoice(taxOffice, natures::propertyTax, 800.00_eur, 0.00_eur,
-                                {.charges = 120.00_eur, .date = "15/10/2011"});
-        flat1.supplierPayment(plumber, natures::repairs, 45.00_eur, "20/06/2011", 1);
-
-        sample.emplace(host, owner.code());
-    }
+    Durand durand = durandHost();
+    SampleRun sample{durand.host, durand.owner};
 };
 
 TEST_F(SampleOwner, AYearOfChargesBecomesBalancedEntriesInTheDriversOrder)
 {
-    auto& run = sample->run;
+    auto& run = sample.run;
     auto entry = [&](int ecriture) { return entryLines(run, ecriture); };
-    convertSpecialCharges(run);
-    convertChargeInvoices(run);
-    convertChargePayments(run);
-    convertIsolatedChargePayments(run);
-    distributeCharges(run);
+    convertCharges(run);
 
     // The split comes first: the water board's invoice, 600.00 of it recoverable with
     // 600 × 55 / 1,000 = 33.00 VAT, the rest not deductible; then the property tax, whose

@@ -5,6 +5,7 @@
 /// prefix is set (401, 512, 611 and 4456 followed by the code).
 
 #include "conversion/conversion_run.h"
+#include "conversion/families.h"
 #include "samplehost/release35_host.h"
 
 #include <string>
@@ -79,5 +80,52 @@ struct SampleRun
         return prefix + std::string(8 - prefix.size() - digits.size(), '0') + digits;
     }
 };
+
+/// The Durand building: two flats of 400 and 600 shares under key 2, Martin in the first, and a
+/// year of charges from three suppliers: the plumber's invoice paid by cheque and an isolated
+/// payment to him, the water board's invoice of which 600.00 is recoverable and spread, and the
+/// property tax with its household-waste part.
+struct Durand
+{
+    samplehost::Release35Host host;
+    int owner = 0;
+};
+
+inline Durand durandHost()
+{
+    using namespace drf::literals;
+    namespace natures = samplehost::release35;
+    Durand durand;
+    auto& host = durand.host;
+    int plumber = host.supplier("Plomberie Rousseau");
+    int waterBoard = host.supplier("Eaux de la Vallée");
+    int taxOffice = host.supplier("Trésor public");
+    auto owner = host.owner("Durand");
+    auto building = owner.building("Les Tilleuls");
+    auto flat1 = building.lot("Appartement 1", {0, 400});
+    building.lot("Appartement 2", {0, 600});
+    flat1.tenant("Martin");
+
+    flat1.invoice(plumber, natures::repairs, 250.00_eur, 50.00_eur, {.date = "10/03/2011"})
+        .pay(300.00_eur, "15/03/2011", 1, "0004512");
+    building.self().invoice(
+        waterBoard, natures::water, 1000.00_eur, 55.00_eur,
+        {.charges = 600.00_eur, .tvacharg = 33.00_eur, .repart = 2, .date = "31/03/2011"});
+    building.self().invoice(taxOffice, natures::propertyTax, 800.00_eur, 0.00_eur,
+                            {.charges = 120.00_eur, .date = "15/10/2011"});
+    flat1.supplierPayment(plumber, natures::repairs, 45.00_eur, "20/06/2011", 1);
+    durand.owner = owner.code();
+    return durand;
+}
+
+/// The charge steps in the driver's order.
+inline void convertCharges(ConversionRun& run)
+{
+    convertSpecialCharges(run);
+    convertChargeInvoices(run);
+    convertChargePayments(run);
+    convertIsolatedChargePayments(run);
+    distributeCharges(run);
+}
 
 } // namespace drf::conversion::charges_test
