@@ -110,7 +110,7 @@ DeclarationPrintDialog::DeclarationPrintDialog(explorer::ListWindow& window,
         auto* dropDown = new QComboBox(addressPanel_);
         dropDown->setObjectName(QStringLiteral("Immeuble%1").arg(k + 1));
         dropDown->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        dropDown->setMinimumContentsLength(16);
+        dropDown->setMinimumContentsLength(24);
         auto* caption = plainLabel(QStringLiteral("Immeuble %1").arg(k + 1), addressPanel_);
         caption->setBuddy(dropDown);
         int row = k % 4;
