@@ -121,15 +121,39 @@ int baseLevel(int code)
     return code;
 }
 
+bool hasReadableTag(const xbase::Table& table, std::string_view name)
+{
+    const auto tags = table.tags();
+    return std::any_of(tags.begin(), tags.end(), [&](const xbase::TagInfo& tag) {
+        return tag.maintainable && equalsNoCase(tag.name, name);
+    });
+}
+
+/// The company owners (tag "sci") or the others (tag "nosci"), in the order of the owner code. An
+/// owner table that the host keeps from being upgraded lacks the tags: the owners are then chosen
+/// and sorted here, as the tag would have them (equal codes in record order).
+std::vector<Propr> readOwnersOfKind(const xbase::Table& table, bool companies)
+{
+    const char* tag = companies ? "sci" : "nosci";
+    if (hasReadableTag(table, tag))
+        return readInTagOrder<Propr>(table, tag, {"code", "nom", "code_fic"});
+    auto owners =
+        tables::readWhere<Propr>(table, {"code", "nom", "code_fic", "sci"}, [&](const Propr& owner) {
+            return (owner.sci == 1 || owner.sci == 2) == companies;
+        });
+    std::stable_sort(owners.begin(), owners.end(),
+                     [](const Propr& a, const Propr& b) { return a.code < b.code; });
+    return owners;
+}
+
 std::vector<Propr> readOwners(const std::filesystem::path& velmdata, int code)
 {
     auto table = openHostTable(velmdata, "propr");
-    tables::FieldNames names = {"code", "nom", "code_fic"};
     if (isOneOf(code, {TreeLevel::CompanyOwners, TreeLevel::CompanyLots, TreeLevel::CompanyAssociates}))
-        return readInTagOrder<Propr>(table, "sci", names);
+        return readOwnersOfKind(table, true);
     if (isOneOf(code, {TreeLevel::OtherOwners, TreeLevel::OtherLots, TreeLevel::OtherAssociates}))
-        return readInTagOrder<Propr>(table, "nosci", names);
-    return tables::readAll<Propr>(table, names);
+        return readOwnersOfKind(table, false);
+    return tables::readAll<Propr>(table, {"code", "nom", "code_fic"});
 }
 
 HostRows readHostRows(const std::filesystem::path& velmdata, int level)

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "shell/host_detection.h"
 #include "shell/main_window.h"
+#include "shell/owner_table_upgrade.h"
 
 #include <QPointer>
 
@@ -61,6 +62,8 @@ private:
         const auto kind = option == 1 ? StartKind::Automation : StartKind::Program;
         auto detection = detectHost(moduleFolderOf(program_, kind));
         installation_ = std::make_unique<tables::Installation>(std::move(detection.installation));
+        if (option == 1 && detection.mode == StartMode::HostFound)
+            MAJDRF2010(*installation_);
         temporary_ = std::make_unique<platform::TemporaryFolder>();
         installation_->velmtmp = temporary_->path();
         const auto settingsFile = installation_->velmdrf / settingsFileName;

@@ -9,9 +9,11 @@
 #include "shell/about_box.h"
 #include "shell/documents.h"
 #include "shell/explorer_object.h"
+#include "shell/host_session.h"
 #include "shell/list_export.h"
 #include "shell/maintenance.h"
 #include "shell/navigation.h"
+#include "shell/owner_table_upgrade.h"
 #include "shell/procedures.h"
 #include "shell/release35_host.h"
 #include "shell/system_lock.h"
@@ -96,6 +98,7 @@ MainWindow::MainWindow(MainWindowSetup setup)
     , askHostFolder_(std::move(setup.askHostFolder))
     , calculation_(installation_, release35Conversion(installation_, *this))
     , calculationWait_(std::move(setup.calculationWait))
+    , automationClasses_(setup.automationClasses)
 {
     if (setup.feedback != nullptr)
         feedback_ = setup.feedback;
@@ -246,6 +249,8 @@ void MainWindow::initdefaut(StartMode mode)
     } else if (mode == StartMode::Automation) {
         demarrage_ = mode;
     }
+    installation_.velmdata = Drfkov(
+        installation_, automationClasses_ != nullptr ? *automationClasses_ : platform::AutomationRegistry());
     guarded([this] { installation_.monetairetxt = tables::parammonetaire(installation_); });
     setWindowTitle(QString::fromStdString(installation_.happli + " " + installation_.hdrf + " - " +
                                           installation_.hcopyright));
@@ -267,6 +272,7 @@ void MainWindow::initdefaut(StartMode mode)
     marks_.setPaneShown(3, explorer_->lvdisplay());
     marks_.setPaneShown(4, explorer_->brdisplay());
     marks_.tabsAtFoot->setChecked(navigation_->tabstype == 2);
+    guarded([this] { MAJDRF2010(installation_); });
     guarded([this] { majmenuautoc(); });
     hideDocumentPane();
 }

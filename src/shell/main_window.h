@@ -13,6 +13,7 @@
 #include "explorer/list_window.h"
 #include "explorer/toolbars.h"
 #include "explorer/window_state.h"
+#include "platform/automation.h"
 #include "platform/temporary_folder.h"
 #include "script/interpreter.h"
 #include "shell/host_detection.h"
@@ -58,6 +59,9 @@ struct MainWindowSetup
     Feedback* feedback = nullptr;
     /// Starts the automatic calculation dialog's wait of 4000 ms.
     WaitStarter calculationWait = timerWait;
+    /// The process's own automation classes, where the host's session component is looked for
+    /// before the system's; none when null.
+    const platform::AutomationRegistry* automationClasses = nullptr;
 };
 
 class MainWindow : public QMainWindow, public explorer::ListWindow
@@ -154,6 +158,7 @@ private:
     Feedback* feedback_ = nullptr;
     InstallationCalculation calculation_;
     WaitStarter calculationWait_;
+    const platform::AutomationRegistry* automationClasses_;
 
     explorer::WindowState state_;
     Variables publics_;

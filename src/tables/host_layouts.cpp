@@ -24,7 +24,7 @@ constexpr Column<Propr> proprColumns[] = {
     column<&Propr::tva>("tva", numeric(1)),
     column<&Propr::matric>("matric", character(20), key),
     column<&Propr::nbparts>("nbparts", numeric(12, 3)),
-    column<&Propr::valnomp>("valnomp", numeric(10, 3)),
+    optionalColumn<&Propr::valnomp>("valnomp", numeric(10, 3)),
     column<&Propr::respons>("respons", character(40)),
     column<&Propr::sadr1>("sadr1", character(40)),
     column<&Propr::sadr2>("sadr2", character(40)),

@@ -6,7 +6,8 @@
 /// the field gets in the tables that we create ourselves (sample hosts, installation tables).
 /// A `Binding` matches the columns to a real table by name when the table is open, so the
 /// host's widths, field order and extra fields make no difference. An operation binds only the
-/// fields it uses; a field it needs and the table lacks is an error naming the file and field.
+/// fields it uses; a field it needs and the table lacks is an error naming the file and field,
+/// unless its column is optional.
 ///
 /// Reading converts each field by the member's type (whole numbers, exact decimals, dates,
 /// logicals, texts); a text member reads a character or a memo field alike. A code or key that
@@ -87,6 +88,9 @@ template <class Row> struct Column
     TextUse use = TextUse::Label;
     void (*read)(Row& row, const xbase::RecordView& record, int field, TextUse use) = nullptr;
     void (*write)(const Row& row, xbase::RecordBuffer& record, int field, TextUse use) = nullptr;
+    /// A field that not every table has (one added by an upgrade of the host's table): bound when
+    /// the table has it, else its member keeps its default.
+    bool optional = false;
 };
 
 /// An index tag of the tables that we create.
@@ -202,6 +206,16 @@ column(std::string_view name, FieldLayout layout, TextUse use = TextUse::Label)
     return {name, layout, use, &detail::readMember<Member>, &detail::writeMember<Member>};
 }
 
+/// A column whose field a table may lack: `optionalColumn<&Propr::valnomp>("valnomp", numeric(10, 3))`.
+template <auto Member>
+constexpr Column<typename detail::MemberOf<decltype(Member)>::Row> optionalColumn(std::string_view name,
+                                                                                  FieldLayout layout)
+{
+    auto c = column<Member>(name, layout);
+    c.optional = true;
+    return c;
+}
+
 /// The field descriptors of a new table of this layout.
 template <class Row> std::vector<xbase::FieldInfo> fieldInfos(const TableLayout<Row>& layout);
 /// The tag definitions of a new table of this layout.
@@ -273,7 +287,10 @@ private:
     }
     void bind(const xbase::Table& table, const Column<Row>& c)
     {
-        bound_.push_back({&c, table.requireField(c.name)});
+        if (!c.optional)
+            bound_.push_back({&c, table.requireField(c.name)});
+        else if (auto field = table.fieldIndex(c.name))
+            bound_.push_back({&c, *field});
     }
 
     std::vector<std::pair<const Column<Row>*, int>> bound_;
