@@ -1,0 +1,27 @@
+#pragma once
+/// The jobs that the fault drill kills and starves, each through the module's own entry point. A
+/// new job is one line here and one line in the drill's table of jobs.
+
+#include "tables/installation.h"
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+namespace drf::faults {
+
+struct Job
+{
+    std::string_view name;
+    /// Runs the job; `owner` narrows a computation to one owner, 0 for all.
+    std::function<void(const tables::Installation&, int owner)> run;
+};
+
+/// The job of that name; nullptr for none.
+const Job* findJob(std::string_view name);
+
+/// The module installed in `moduleFolder` with the host data of `hostData`, release V40.
+tables::Installation drillInstallation(const std::filesystem::path& moduleFolder,
+                                       const std::filesystem::path& hostData);
+
+} // namespace drf::faults
