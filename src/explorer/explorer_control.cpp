@@ -10,11 +10,13 @@
 #include "explorer/windows_keys.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QSplitter>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
@@ -101,6 +103,16 @@ void ExplorerControl::buildPanes()
     layout->setSpacing(0);
     caption_ = new CaptionBar(this);
     layout->addWidget(caption_);
+    tipshelp_ = new QToolButton(caption_);
+    tipshelp_->setObjectName("tipshelp");
+    tipshelp_->setAutoRaise(true);
+    tipshelp_->setFocusPolicy(Qt::NoFocus);
+    tipshelp_->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+    auto* captionRow = new QHBoxLayout(caption_);
+    captionRow->setContentsMargins(0, 0, 2, 0);
+    captionRow->addStretch(1);
+    captionRow->addWidget(tipshelp_, 0, Qt::AlignVCenter);
+    caption_->setContentsMargins(8, 3, 8 + tipshelp_->sizeHint().width(), 3);
 
     panes_ = new QSplitter(Qt::Horizontal, this);
     panes_->setChildrenCollapsible(false);
@@ -122,6 +134,10 @@ void ExplorerControl::buildPanes()
     panes_->setStretchFactor(2, 3);
     panes_->setSizes({120, 190, 375});
     layout->addWidget(panes_, 1);
+
+    containernav_ = new QWidget(this);
+    containernav_->setObjectName("containernav");
+    containernav_->raise();
 
     setTabOrder(listBar_, treeView_);
     setTabOrder(treeView_, listView_);
@@ -244,6 +260,7 @@ void ExplorerControl::connectInput()
         pane->installEventFilter(this);
     listBar_->widget(0)->installEventFilter(this);
     treePane_->installEventFilter(this);
+    listPane_->installEventFilter(this);
 }
 
 void ExplorerControl::placeTabs(TabStrip* tabs, QVBoxLayout* pane)
@@ -1052,7 +1069,8 @@ bool ExplorerControl::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QWidget*>(watched)->hasFocus())
         keyPressed(watched, *static_cast<QKeyEvent*>(event));
-    if (watched == treePane_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+    const bool placingPane = watched == treePane_ || watched == listPane_;
+    if (placingPane && (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
                                  event->type() == QEvent::Show || event->type() == QEvent::Hide))
         afterInput([this] { treePaneMoved(); });
     return QWidget::eventFilter(watched, event);

@@ -252,6 +252,12 @@ public:
     int colour(ExplorerColour which) const;
     void setColour(ExplorerColour which, int value);
 
+    /// `containernav`: the borderless container, laid over the control, that holds the list
+    /// toolbar `barnav`; the toolbar places it beside the list (`txresized`).
+    QWidget* containernav() const { return containernav_; }
+    /// `tipshelp`: the help image at the right of the caption bar.
+    QToolButton* tipshelp() const { return tipshelp_; }
+
     /// The picture shown for an image number.
     void setPicture(int number, const QIcon& icon);
     PictureList& pictures() { return *pictures_; }
@@ -273,6 +279,7 @@ signals:
     void LbListChange(int group);
     void TrTabChange(int tab);
     void TrChange(int node);
+    /// The tree pane moved or changed size (or the list pane beside it did): where the tree is.
     void TrReSized(bool shown, int top, int left, int bottom, int right);
     void TrTitleButtonClick();
     void LvTabChange(int tab);
@@ -330,6 +337,8 @@ private:
     QWidget* marginBottom_ = nullptr;
     TabStrip* listTabs_ = nullptr;
     QTextBrowser* documentView_ = nullptr;
+    QWidget* containernav_ = nullptr;
+    QToolButton* tipshelp_ = nullptr;
 
     bool lbDisplay_ = true, lbVisible_ = true;
     bool trDisplay_ = true, trVisible_ = true;

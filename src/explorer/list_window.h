@@ -4,14 +4,19 @@
 /// The main window implements it; a test implements it over a recorder.
 
 #include "base/feedback.h"
+#include "explorer/menus/popup.h"
 #include "explorer/window_state.h"
+#include "report/run_report.h"
 #include "script/interpreter.h"
+#include "script/procedures.h"
 #include "tables/installation.h"
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QWidget;
 
@@ -40,6 +45,13 @@ public:
     virtual Workspace& workspace() = 0;
     /// Runs a stored command in the window's context (`ofrmref` and `thisform` are the window).
     virtual void run(std::string_view commands, std::string_view origin) = 0;
+    /// The context of a stored command of the window, for a caller that gives it another `this`.
+    virtual CommandContext commandContext() = 0;
+    /// Calls a procedure (or, with `Procedures::Kind::Form`, opens a form) that the program
+    /// registers for the stored commands, with `arguments` as they come. An `Error` for a name that nobody registered.
+    virtual Value call(Procedures::Kind kind, std::string_view name, std::vector<Value> arguments) = 0;
+    /// The window as stored commands see it (`ofrmref`).
+    virtual std::shared_ptr<Object> commandObject() = 0;
 
     /// `LVMEPLIST`: fills the list pane with `listName` (see `fillList`); false when it failed.
     virtual bool LVMEPLIST(std::string_view listName, std::string_view filter = {},
@@ -53,6 +65,11 @@ public:
     virtual int tabstype() const = 0;
     /// `clshelp`: sets the help page of the current list.
     virtual void setClshelp(const std::string& page) = 0;
+
+    /// Shows a pop-up menu at the mouse cursor: the position chosen, from 1, or 0 for none.
+    virtual int popup(const std::vector<PopupItem>& items) = 0;
+    /// Where a report run goes: the preview with its printer prompt, as a rule.
+    virtual report::ReportOutput reportOutput() const = 0;
 };
 
 } // namespace drf::explorer

@@ -1,6 +1,7 @@
 #include "explorer/toolbars.h"
 
 #include "base/text.h"
+#include "explorer/bars/command_bar.h"
 
 namespace drf::explorer {
 
@@ -23,6 +24,7 @@ void registerExplorerToolbars(ToolbarRegistry& registry)
         empty->hide();
         return empty;
     });
+    registerCommandBars(registry);
 }
 
 void CurrentToolbar::replace(const ToolbarRegistry& registry, std::string_view className, ListWindow& window,

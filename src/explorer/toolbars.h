@@ -31,7 +31,8 @@ private:
     std::map<std::string, Factory, std::less<>> factories_;
 };
 
-/// The toolbars that the explorer itself offers: the empty toolbar `clsvide`.
+/// The toolbars that the explorer itself offers: the empty toolbar `clsvide` and the generic
+/// bars `clsbarnavbrowser`, `clsbarnavexplorer` and `clsbarnavztab`.
 void registerExplorerToolbars(ToolbarRegistry& registry);
 
 /// `barnav`: the current list toolbar of a window.

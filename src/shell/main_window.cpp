@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "computation/paid_ledger.h"
 #include "explorer/explorer_control.h"
+#include "explorer/picture_list.h"
 #include "output/ui/toolbars.h"
 #include "platform/path.h"
 #include "shell/about_box.h"

@@ -5,6 +5,7 @@
 #include "computation/declaration_sources.h"
 #include "computation/paid_ledger.h"
 #include "explorer/explorer_control.h"
+#include "explorer/menus/menus.h"
 #include "shell/documents.h"
 #include "shell/explorer_object.h"
 #include "shell/main_window.h"
@@ -33,6 +34,15 @@ void registerNavigation(Procedures& procedures, MainWindow& window)
         window.navigation().LBMEPLIST(system.value_or(window.systemMode()));
     });
     procedures.add("menusystem", [&window](const Value&) { window.menusystem(); });
+    procedures.add("menucontextuel2", [&window](std::string list, const Value&) {
+        return explorer::menucontextuel2(list, window);
+    });
+    procedures.add("menucontextuelcmd", [&window](std::string menu, const Value&) {
+        return explorer::menucontextuelcmd(menu, window);
+    });
+    procedures.add("menucontextuelimp", [&window](std::string list, const Value&) {
+        return explorer::menucontextuelimp(list, window);
+    });
 }
 
 void registerDocuments(Procedures& procedures, MainWindow& window)

@@ -1,0 +1,18 @@
+#pragma once
+/// The pictures of the module's Graphics folder, by the names and numbers that the program and its
+/// metadata give them. "creer.bmp" is served by "creer.svg" when the folder has it, picture
+/// number n by "image<n>.svg"; no file gives no picture.
+
+#include "tables/installation.h"
+
+#include <QIcon>
+
+#include <string_view>
+
+namespace drf::explorer {
+
+QIcon graphicsPicture(const tables::Installation& installation, std::string_view name);
+/// Picture number `number`; none for 0.
+QIcon numberedPicture(const tables::Installation& installation, int number);
+
+} // namespace drf::explorer
