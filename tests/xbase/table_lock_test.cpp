@@ -12,65 +12,17 @@
 // with a program of their own instead.
 #ifndef _WIN32
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "xbase/other_program.h"
 
 using namespace drf;
 using namespace drf::xbase;
 using namespace std::chrono_literals;
+using drf::xbase::testing::OtherProgram;
 using drf::xbase::testing::ScratchFolder;
 using ::testing::AllOf;
 using ::testing::HasSubstr;
 
 namespace {
-
-/// Another program, in a process of its own, holding byte-range locks on a file until it is told
-/// to let go, as the host does while it edits a record.
-class OtherProgram
-{
-public:
-    OtherProgram(const std::filesystem::path& file, const std::vector<platform::LockRange>& ranges)
-    {
-        int ready[2];
-        int release[2];
-        if (pipe(ready) != 0 || pipe(release) != 0)
-            throw std::runtime_error("pipe");
-        child_ = fork();
-        if (child_ == 0) {
-            auto opened = platform::File::open(file, platform::OpenMode::ReadWrite);
-            std::vector<platform::RangeLock> locks;
-            locks.reserve(ranges.size());
-            for (auto range : ranges)
-                locks.push_back(platform::RangeLock::lock(opened, range));
-            char byte = 1;
-            (void)!write(ready[1], &byte, 1);
-            (void)!read(release[0], &byte, 1);
-            _exit(0);
-        }
-        char byte = 0;
-        (void)!read(ready[0], &byte, 1);
-        release_ = release[1];
-        close(ready[0]);
-        close(ready[1]);
-        close(release[0]);
-    }
-    ~OtherProgram() { letGo(); }
-
-    void letGo()
-    {
-        if (child_ <= 0)
-            return;
-        char byte = 1;
-        (void)!write(release_, &byte, 1);
-        close(release_);
-        waitpid(child_, nullptr, 0);
-        child_ = 0;
-    }
-
-private:
-    pid_t child_ = 0;
-    int release_ = -1;
-};
 
 std::string errorOf(const std::function<void()>& action)
 {

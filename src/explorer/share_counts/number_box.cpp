@@ -61,9 +61,10 @@ void NumberBox::focusOutEvent(QFocusEvent* event)
     const auto number =
         typed.isEmpty() ? std::optional<Decimal>(Decimal()) : Decimal::parseLocal(typed.toStdString());
     readable_ = number.has_value();
-    if (number)
+    if (number) {
         value_ = *number;
-    showMasked();
+        showMasked();
+    }
     if (validated)
         validated(value_);
 }

@@ -3,6 +3,8 @@
 /// three decimals, and edited as plain digits. Entering the box shows the value with only its
 /// significant decimals (12,5; 12; 1,235 for 1.2345) and selects it; leaving it reads the text
 /// with a point or a comma as the decimal separator, keeps the number and shows it masked again.
+/// A text that is no number stays as it was typed, the box keeps its former value and says it
+/// is not `readable`, so that its owner can refuse to save it.
 
 #include "base/decimal.h"
 

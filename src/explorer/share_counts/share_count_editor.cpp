@@ -11,6 +11,8 @@
 #include "explorer/share_counts/number_box.h"
 #include "tables/layouts.h"
 
+#include <fmt/format.h>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +27,10 @@ constexpr std::string_view lotsList = "Lots";
 
 constexpr std::string_view lotGone =
     "Ce lot n'existe plus dans la table des lots : un autre programme l'a supprimé. Rien n'a été enregistré.";
+
+constexpr std::string_view unreadableCount =
+    "La clé {} ne lit pas « {} » comme un nombre : saisir des chiffres, avec une virgule pour les "
+    "décimales. Rien n'a été enregistré.";
 
 struct ButtonLook
 {
@@ -107,13 +113,9 @@ void ShareCountEditor::build()
         counts_[i] = count;
         grid->addWidget(count, 1, 2 + k);
         count->entered = [this, i](Decimal value) { totals_[i] -= value; };
-        count->validated = [this, k, i, count](Decimal value) {
+        count->validated = [this, k, i](Decimal value) {
             totals_[i] += value;
             showGap(k);
-            if (!count->readable())
-                window_.feedback().monmessage(
-                    "Nombre illisible : saisir des chiffres, avec une virgule ou un "
-                    "point pour les décimales.");
         };
 
         auto display = [&](const QString& objectName, int row) {
@@ -245,6 +247,14 @@ void ShareCountEditor::valider()
     const int row = explorer.lvListIndex();
     if (row < 0)
         return;
+    for (int k = 1; k <= 5; ++k) {
+        auto* count = counts_[static_cast<std::size_t>(k - 1)];
+        if (!count->readable()) {
+            window_.feedback().monmessage(fmt::format(unreadableCount, k, count->text().toStdString()));
+            count->setFocus();
+            return;
+        }
+    }
     const int key = static_cast<int>(explorer.lvlistdata(row));
     RecordValues values{{"nom", txtnom_->text().toStdString()}};
     for (int k = 1; k <= 5; ++k)

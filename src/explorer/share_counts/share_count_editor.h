@@ -6,8 +6,9 @@
 /// The boxes show the selected lot at every change of selection, read again from the host's `lot`
 /// table by the row's key `code_fic`, with the bases of its building's own record. " Valider"
 /// writes the six fields of that lot and nothing else, under the host's row lock, and moves to
-/// the next lot; a lot that has gone meanwhile, a locked row or a value that does not fit is told
-/// to the user, and the editor stays in edit mode with nothing written.
+/// the next lot; a lot that has gone meanwhile, a locked row, a read-only table, an index that
+/// cannot follow, a count that is no number or one that does not fit is told to the user, and
+/// the editor stays in edit mode with nothing written.
 
 #include "base/decimal.h"
 

@@ -1,7 +1,10 @@
 #include "explorer/bars/test_window.h"
+#include "explorer/forms/editor_states.h"
 #include "explorer/forms/metadata_editors.h"
 #include "explorer/forms/record_form.h"
 #include "explorer/forms/record_source.h"
+#include "xbase/file_faults.h"
+#include "xbase/other_program.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -229,6 +232,59 @@ TEST_F(RecordFormTest, TheZtabEditorKeepsATypeItDoesNotOfferAndClosesWithoutRedr
     EXPECT_EQ(rows[0].title, "Foncier 2012");
     EXPECT_TRUE(window.fills.empty());
 }
+
+class FormFaults : public EditorFixture
+{};
+
+TEST_F(FormFaults, AWriteTheTableRefusesIsToldAndTheFormStaysInEditModeWithNothingWritten)
+{
+    using xbase::testing::bytesOf;
+    const auto& description = editorUnderTest(metadataEditors(), "frmcodeliste", "1").description;
+    const auto file = tableOf(*description);
+    const auto index = std::filesystem::path(file).replace_extension(".cdx");
+    const int key = RecordSource(file).append({{"table", "MONET"}, {"code", "1"}, {"libelle", "Monnaie"}});
+    const auto stored = bytesOf(file);
+    const auto attempt = [&](std::string_view field, const QString& text) {
+        const auto before = bytesOf(file);
+        const auto indexBefore = bytesOf(index);
+        window.feedback_.messages.clear();
+        QPointer<RecordForm> form = open(*description, {.clenum = key});
+        click(*form, RecordBar::Modifier);
+        type(*form, field, text);
+        click(*form, RecordBar::Valider);
+        EXPECT_TRUE(form->editing());
+        EXPECT_TRUE(bytesOf(file) == before) << "the table is as it was";
+        EXPECT_TRUE(bytesOf(index) == indexBefore) << "the index is as it was";
+        EXPECT_THAT(window.feedback_.messages, SizeIs(1));
+        click(*form, RecordBar::Annuler);
+        return window.feedback_.messages.empty() ? std::string() : window.feedback_.messages[0];
+    };
+
+    EXPECT_THAT(attempt("vali", "12345678901"), ::testing::HasSubstr("VALI")) << "a number too wide";
+    {
+        xbase::testing::OtherProgram host(file, {xbase::testing::hostRecordLock(1)});
+        EXPECT_THAT(attempt("libelle", "Devise"), ::testing::HasSubstr("autre programme"))
+            << "a row that another program holds";
+    }
+    {
+        xbase::testing::ReadOnlyFile readOnly(file);
+        if (readOnly.effective()) {
+            EXPECT_THAT(attempt("libelle", "Devise"), ::testing::HasSubstr("codeliste"))
+                << "a read-only table";
+        }
+    }
+    xbase::testing::collateTag(index, "table+STR(code,6)");
+    EXPECT_THAT(attempt("table", "DEVIS"), ::testing::HasSubstr("codeliste"))
+        << "an index we cannot maintain";
+    EXPECT_TRUE(bytesOf(file) == stored) << "no attempt has written the table";
+}
+
+INSTANTIATE_TEST_SUITE_P(MetadataEditors, EditorStates,
+                         ::testing::Values(editorUnderTest(metadataEditors(), "frmztab", "K1"),
+                                           editorUnderTest(metadataEditors(), "frmztips", "K1"),
+                                           editorUnderTest(metadataEditors(), "frmtmenu", "K1"),
+                                           editorUnderTest(metadataEditors(), "frmcodeliste", "7")),
+                         caseName);
 
 } // namespace
 } // namespace drf::explorer::testing
