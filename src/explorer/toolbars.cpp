@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "explorer/bars/command_bar.h"
+#include "explorer/share_counts/share_count_editor.h"
 
 namespace drf::explorer {
 
@@ -24,6 +25,8 @@ void registerExplorerToolbars(ToolbarRegistry& registry)
         empty->hide();
         return empty;
     });
+    registry.add("frmtantieme",
+                 [](ListWindow& window, QWidget* parent) { return new ShareCountEditor(window, parent); });
     registerCommandBars(registry);
 }
 

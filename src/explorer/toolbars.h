@@ -31,8 +31,9 @@ private:
     std::map<std::string, Factory, std::less<>> factories_;
 };
 
-/// The toolbars that the explorer itself offers: the empty toolbar `clsvide` and the generic
-/// bars `clsbarnavbrowser`, `clsbarnavexplorer` and `clsbarnavztab`.
+/// The toolbars that the explorer itself offers: the empty toolbar `clsvide`, the generic
+/// bars `clsbarnavbrowser`, `clsbarnavexplorer` and `clsbarnavztab`, and the share-count editor
+/// `frmtantieme`.
 void registerExplorerToolbars(ToolbarRegistry& registry);
 
 /// `barnav`: the current list toolbar of a window.

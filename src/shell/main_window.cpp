@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "computation/paid_ledger.h"
 #include "explorer/explorer_control.h"
+#include "explorer/share_counts/share_count_editor.h"
 #include "explorer/picture_list.h"
 #include "output/ui/toolbars.h"
 #include "platform/path.h"
@@ -16,6 +17,7 @@
 #include "shell/navigation.h"
 #include "shell/owner_table_upgrade.h"
 #include "shell/procedures.h"
+#include "shell/record_forms.h"
 #include "shell/release35_host.h"
 #include "shell/system_lock.h"
 #include "tables/code_lists.h"
@@ -134,10 +136,16 @@ MainWindow::MainWindow(MainWindowSetup setup)
                         .replaceToolbar =
                             [this](const std::string& className) {
                                 toolbar_.replace(toolbars_, className, *this, explorer_);
+                            },
+                        .showShareTotals =
+                            [this](const std::array<Decimal, 5>& totals) {
+                                if (auto* editor = dynamic_cast<explorer::ShareCountEditor*>(toolbar_.barnav()))
+                                    editor->setTotals(totals);
                             }});
     documents_ = std::make_unique<Documents>(*explorer_, installation_, settingsFile_, temporary_, *feedback_,
                                              [this] { showDocumentPane(); });
     registerProcedures(procedures_, *this);
+    registerRecordForms(forms_, *this);
     explorer::registerExplorerToolbars(toolbars_);
     registerOutputToolbars(toolbars_);
 
