@@ -3,21 +3,20 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "computation/paid_ledger.h"
+#include "explorer/bars/help_image.h"
+#include "explorer/bars/placement.h"
 #include "explorer/explorer_control.h"
-#include "explorer/share_counts/share_count_editor.h"
+#include "explorer/menus/address_menu.h"
 #include "explorer/picture_list.h"
 #include "output/ui/toolbars.h"
 #include "platform/path.h"
 #include "shell/about_box.h"
 #include "shell/documents.h"
 #include "shell/explorer_object.h"
-#include "shell/host_session.h"
 #include "shell/list_export.h"
 #include "shell/maintenance.h"
 #include "shell/navigation.h"
-#include "shell/owner_table_upgrade.h"
 #include "shell/procedures.h"
-#include "shell/record_forms.h"
 #include "shell/release35_host.h"
 #include "shell/system_lock.h"
 #include "tables/code_lists.h"
@@ -101,7 +100,6 @@ MainWindow::MainWindow(MainWindowSetup setup)
     , askHostFolder_(std::move(setup.askHostFolder))
     , calculation_(installation_, release35Conversion(installation_, *this))
     , calculationWait_(std::move(setup.calculationWait))
-    , automationClasses_(setup.automationClasses)
 {
     if (setup.feedback != nullptr)
         feedback_ = setup.feedback;
@@ -135,19 +133,17 @@ MainWindow::MainWindow(MainWindowSetup setup)
                         .showDocument = [this](int key) { documents_->BRMEPHTML(key); },
                         .replaceToolbar =
                             [this](const std::string& className) {
-                                toolbar_.replace(toolbars_, className, *this, explorer_);
-                            },
-                        .showShareTotals =
-                            [this](const std::array<Decimal, 5>& totals) {
-                                if (auto* editor = dynamic_cast<explorer::ShareCountEditor*>(toolbar_.barnav()))
-                                    editor->setTotals(totals);
+                                explorer_->setLvmargintop(0);
+                                explorer_->setLvmarginbottom(0);
+                                explorer_->containernav()->resize(0, 0);
+                                toolbar_.replace(toolbars_, className, *this, explorer_->containernav());
                             }});
     documents_ = std::make_unique<Documents>(*explorer_, installation_, settingsFile_, temporary_, *feedback_,
                                              [this] { showDocumentPane(); });
     registerProcedures(procedures_, *this);
-    registerRecordForms(forms_, *this);
     explorer::registerExplorerToolbars(toolbars_);
     registerOutputToolbars(toolbars_);
+    connectToolbarEvents();
 
     timer_.setSingleShot(true);
     timer_.setInterval(setup.autoCalculationDelay);
@@ -214,6 +210,30 @@ MenuActions MainWindow::menuActions()
     };
 }
 
+void MainWindow::connectToolbarEvents()
+{
+    using explorer::ExplorerControl;
+    connect(explorer_, &ExplorerControl::TrReSized, this, [this] {
+        if (QWidget* bar = toolbar_.barnav(); bar != nullptr && bar->isVisible())
+            explorer::txresized(*this, *bar);
+    });
+    connect(explorer_, &ExplorerControl::LvHeaderClick, this,
+            [this](int column) { explorer::LvHeaderClick(*this, column); });
+    connect(explorer_->tipshelp(), &QToolButton::clicked, this, &MainWindow::showHelpPage);
+}
+
+void MainWindow::showHelpPage()
+{
+    showDocumentPane();
+    explorer_->brnavigateto(
+        QString::fromStdU16String(explorer::helpPagePath(installation_.velmdoc, clshelp_).u16string()));
+}
+
+int MainWindow::popup(const std::vector<explorer::PopupItem>& items)
+{
+    return explorer::showPopupAtCursor(this, items);
+}
+
 void MainWindow::guarded(const std::function<void()>& step)
 {
     try {
@@ -224,15 +244,25 @@ void MainWindow::guarded(const std::function<void()>& step)
     }
 }
 
+CommandContext MainWindow::commandContext()
+{
+    return {.self = windowObject_,
+            .mainWindow = windowObject_,
+            .publics = &publics_,
+            .workspace = &workspace_,
+            .procedures = &procedures_,
+            .forms = &forms_};
+}
+
 void MainWindow::run(std::string_view commands, std::string_view origin)
 {
-    CommandContext context{.self = windowObject_,
-                           .mainWindow = windowObject_,
-                           .publics = &publics_,
-                           .workspace = &workspace_,
-                           .procedures = &procedures_,
-                           .forms = &forms_};
-    Interpreter(context).run(commands, origin);
+    Interpreter(commandContext()).run(commands, origin);
+}
+
+Value MainWindow::call(Procedures::Kind kind, std::string_view name, std::vector<Value> arguments)
+{
+    Interpreter interpreter(commandContext());
+    return (kind == Procedures::Kind::Form ? forms_ : procedures_).call(interpreter, name, arguments);
 }
 
 bool MainWindow::LVMEPLIST(std::string_view listName, std::string_view filter, std::string_view label)
@@ -258,9 +288,10 @@ void MainWindow::initdefaut(StartMode mode)
     } else if (mode == StartMode::Automation) {
         demarrage_ = mode;
     }
-    installation_.velmdata = Drfkov(
-        installation_, automationClasses_ != nullptr ? *automationClasses_ : platform::AutomationRegistry());
     guarded([this] { installation_.monetairetxt = tables::parammonetaire(installation_); });
+    toolbar_.replace(toolbars_, "clsbarnavexplorer", *this, explorer_->containernav());
+    toolbar_.barnav()->hide();
+    explorer_->setLvmargintop(0);
     setWindowTitle(QString::fromStdString(installation_.happli + " " + installation_.hdrf + " - " +
                                           installation_.hcopyright));
     marks_ = buildMainMenu(*menuBar(), menuActions());
@@ -281,7 +312,6 @@ void MainWindow::initdefaut(StartMode mode)
     marks_.setPaneShown(3, explorer_->lvdisplay());
     marks_.setPaneShown(4, explorer_->brdisplay());
     marks_.tabsAtFoot->setChecked(navigation_->tabstype == 2);
-    guarded([this] { MAJDRF2010(installation_); });
     guarded([this] { majmenuautoc(); });
     hideDocumentPane();
 }
