@@ -8,15 +8,19 @@
 #include "explorer/explorer_control.h"
 #include "explorer/menus/address_menu.h"
 #include "explorer/picture_list.h"
+#include "explorer/share_counts/share_count_editor.h"
 #include "output/ui/toolbars.h"
 #include "platform/path.h"
 #include "shell/about_box.h"
 #include "shell/documents.h"
 #include "shell/explorer_object.h"
+#include "shell/host_session.h"
 #include "shell/list_export.h"
 #include "shell/maintenance.h"
 #include "shell/navigation.h"
+#include "shell/owner_table_upgrade.h"
 #include "shell/procedures.h"
+#include "shell/record_forms.h"
 #include "shell/release35_host.h"
 #include "shell/system_lock.h"
 #include "tables/code_lists.h"
@@ -100,6 +104,7 @@ MainWindow::MainWindow(MainWindowSetup setup)
     , askHostFolder_(std::move(setup.askHostFolder))
     , calculation_(installation_, release35Conversion(installation_, *this))
     , calculationWait_(std::move(setup.calculationWait))
+    , automationClasses_(setup.automationClasses)
 {
     if (setup.feedback != nullptr)
         feedback_ = setup.feedback;
@@ -137,10 +142,17 @@ MainWindow::MainWindow(MainWindowSetup setup)
                                 explorer_->setLvmarginbottom(0);
                                 explorer_->containernav()->resize(0, 0);
                                 toolbar_.replace(toolbars_, className, *this, explorer_->containernav());
+                            },
+                        .showShareTotals =
+                            [this](const std::array<Decimal, 5>& totals) {
+                                if (auto* editor =
+                                        dynamic_cast<explorer::ShareCountEditor*>(toolbar_.barnav()))
+                                    editor->setTotals(totals);
                             }});
     documents_ = std::make_unique<Documents>(*explorer_, installation_, settingsFile_, temporary_, *feedback_,
                                              [this] { showDocumentPane(); });
     registerProcedures(procedures_, *this);
+    registerRecordForms(forms_, *this);
     explorer::registerExplorerToolbars(toolbars_);
     registerOutputToolbars(toolbars_);
     connectToolbarEvents();
@@ -288,6 +300,8 @@ void MainWindow::initdefaut(StartMode mode)
     } else if (mode == StartMode::Automation) {
         demarrage_ = mode;
     }
+    installation_.velmdata = Drfkov(
+        installation_, automationClasses_ != nullptr ? *automationClasses_ : platform::AutomationRegistry());
     guarded([this] { installation_.monetairetxt = tables::parammonetaire(installation_); });
     toolbar_.replace(toolbars_, "clsbarnavexplorer", *this, explorer_->containernav());
     toolbar_.barnav()->hide();
@@ -312,6 +326,7 @@ void MainWindow::initdefaut(StartMode mode)
     marks_.setPaneShown(3, explorer_->lvdisplay());
     marks_.setPaneShown(4, explorer_->brdisplay());
     marks_.tabsAtFoot->setChecked(navigation_->tabstype == 2);
+    guarded([this] { MAJDRF2010(installation_); });
     guarded([this] { majmenuautoc(); });
     hideDocumentPane();
 }

@@ -84,12 +84,18 @@ public:
     Variables& publics() override { return publics_; }
     Workspace& workspace() override { return workspace_; }
     void run(std::string_view commands, std::string_view origin) override;
+    Value call(Procedures::Kind kind, std::string_view name, std::vector<Value> arguments) override;
+    std::shared_ptr<Object> commandObject() override { return windowObject_; }
     bool LVMEPLIST(std::string_view listName, std::string_view filter = {},
                    std::string_view label = {}) override;
     void openPdf(const std::filesystem::path& file) override;
     void guarded(const std::function<void()>& step) override;
     int tabstype() const override;
     void setClshelp(const std::string& page) override { clshelp_ = page; }
+    /// What a stored command run by the window reaches.
+    CommandContext commandContext() override;
+    int popup(const std::vector<explorer::PopupItem>& items) override;
+    report::ReportOutput reportOutput() const override { return report::Preview{}; }
     const std::string& clshelp() const { return clshelp_; }
 
     explorer::ExplorerControl& explorer() const { return *explorer_; }
@@ -138,6 +144,10 @@ private:
     void switchPane(int pane);
     void switchTabsAtFoot();
     void switchAutoCalculation();
+    /// Connects the explorer's events that reach the list toolbar and the list's menus.
+    void connectToolbarEvents();
+    /// The click of the help image `tipshelp`: the help page `clshelp` in the document pane.
+    void showHelpPage();
     /// What the calculation dialogs take: the runs, messages and the declaration settings.
     CalculationContext calculationContext();
     void confirmGroupingReplacement();
