@@ -166,6 +166,9 @@ void completeTenants(const fs::path& copy, const ConversionCodes& codes, int pro
         c.codelo = codes.number("CONVS", 18);
         c.codepr = codes.number("CONVS", 19);
         c.code1 = codes.number("CONVS", c.ch1 == 1 ? 24 : 20);
+        // V35 flags an agent fee in `ch1`; the copy reads `ch1` as the tenant's deduction-rate
+        // code, so once the flag has given `code1` it is cleared, lest it earn a deduction.
+        c.ch1 = 0;
         c.code2 = codes.number("CONVS", 21);
         c.code3 = codes.number("CONVS", 22);
         c.code4 = codes.number("CONVS", 23);
@@ -302,7 +305,10 @@ void honorcompta(std::vector<v35::Compta>& rows, int propr, int feeNature)
 {
     for (auto& row : rows)
         if (row.propr == propr && row.cf == static_cast<int>(v35::PartySide::Supplier) &&
-            row.codcharg == feeNature && row.dat2.isEmpty() && row.mreglt.isZero()) {
+            row.codcharg == feeNature &&
+            std::ranges::none_of(row.paymentSlots(), [](const v35::PaymentSlot& slot) {
+                return !slot.date.isEmpty() || !slot.amount.isZero();
+            })) {
             row.dat2 = row.dat3;
             row.mreglt = row.ttc;
         }

@@ -39,7 +39,8 @@ void initpropr(const tables::Installation& installation);
 /// again, and those that the host no longer has are removed.
 void copieV35VELMDRFC(const tables::Installation& installation);
 
-/// `honorcompta`: the owner's unpaid agent-fee invoices are taken as paid on their invoice date.
+/// `honorcompta`: the owner's unpaid agent-fee invoices are taken as paid on their invoice date; an
+/// invoice with a payment, or a date, in any of its three slots is left alone.
 void honorcompta(std::vector<tables::v35::Compta>& rows, int propr, int feeNature);
 /// `honorcomptattc`: the owner's agent-fee invoices are reported tax included, with no VAT.
 void honorcomptattc(std::vector<tables::v35::Compta>& rows, int propr, int feeNature);
