@@ -45,11 +45,13 @@ std::vector<Row> renumber(const tables::Installation& installation, std::string_
 {
     auto table = openTable(installation.velmdata, name);
     std::vector<Row> rows;
+    xbase::Transaction transaction({&table});
     for (auto& [recno, row] : records<Row>(table, read, keep)) {
         if (account(row))
             tables::updateRow(table, recno, row, read);
         rows.push_back(row);
     }
+    transaction.commit();
     return rows;
 }
 
@@ -75,6 +77,7 @@ void rebuildChart(const tables::Installation& installation, const ConversionCode
                   const std::vector<tables::Nature>& natures)
 {
     auto plan = openTable(installation.velmdata, "plan");
+    xbase::Transaction transaction({&plan});
     std::vector<std::uint32_t> old;
     for (const auto& [recno, row] :
          records<tables::Plan>(plan, {"propr"}, [&](auto& r) { return r.propr == propr; }))
@@ -107,6 +110,7 @@ void rebuildChart(const tables::Installation& installation, const ConversionCode
     for (const auto& [account, label] : chart)
         rows.push_back({.propr = propr, .code = account, .nom = label});
     tables::appendAll<tables::Plan>(plan, rows);
+    transaction.commit();
 }
 
 } // namespace

@@ -55,20 +55,14 @@ void replaceWhole(const fs::path& from, const fs::path& copy, std::string_view n
 }
 
 /// Copies the records of `name` that `keep` selects and sets each copy's `propr` to the owner.
-std::vector<std::uint32_t> copyToOwner(const fs::path& from, const fs::path& copy, std::string_view name,
-                                       int propr,
-                                       const std::function<RecordFilter(const xbase::Table&)>& keep)
+void copyToOwner(const fs::path& from, const fs::path& copy, std::string_view name, int propr,
+                 const std::function<RecordFilter(const xbase::Table&)>& keep)
 {
     auto source = openTable(from, name, OpenMode::ReadOnly);
     auto target = openTable(copy, name);
-    auto recnos = appendByFieldName(source, target, keep ? keep(source) : RecordFilter{});
     int owner = target.requireField("propr");
-    for (auto recno : recnos) {
-        auto record = target.read(recno);
-        record.setInteger(owner, propr);
-        target.update(recno, record);
-    }
-    return recnos;
+    appendByFieldName(source, target, keep ? keep(source) : RecordFilter{},
+                      [&](xbase::RecordBuffer& record) { record.setInteger(owner, propr); });
 }
 
 /// `supprimer_double`: of the rows sharing a code, the one with the lowest `code_fic` stays.
@@ -94,7 +88,9 @@ void supprimer_double(xbase::Table& table)
             doubles.push_back(record->recno());
     }
     std::ranges::sort(doubles);
+    xbase::Transaction transaction({&table});
     table.setDeleted(doubles, true);
+    transaction.commit();
 }
 
 tables::Associndiv associateOf(const v35::Assoc& a)
@@ -128,7 +124,9 @@ void appendAssociates(xbase::Table& target, const std::vector<v35::Assoc>& rows,
     for (const auto& a : rows)
         if (a.mandat == propr)
             copies.push_back(associateOf(a));
+    xbase::Transaction transaction({&target});
     tables::appendAll<tables::Associndiv>(target, copies);
+    transaction.commit();
 }
 
 /// Record numbers and rows of the owner's records of an open copy table.
@@ -154,6 +152,7 @@ void completeTenants(const fs::path& copy, const ConversionCodes& codes, int pro
                                        "ch4",   "autre2", "mtcrl", "codelo",   "codepr",  "code1",
                                        "code2", "code3",  "code4", "libello",  "libelpr", "compt1"};
     const auto* caf = codes.find("CONVS", 11);
+    xbase::Transaction transaction({&table});
     for (auto& [recno, c] : ownerRecords<tables::Client>(table, propr, fields)) {
         if (!c.dateb.isEmpty() && c.frequ > 0)
             c.revision = revisionDate(c.dateb, c.frequ, today);
@@ -178,6 +177,7 @@ void completeTenants(const fs::path& copy, const ConversionCodes& codes, int pro
             c.compt1 = fmt::format("411{:07}", c.code);
         tables::updateRow(table, recno, c, fields);
     }
+    transaction.commit();
 }
 
 void completeOwner(const fs::path& copy, const ConversionCodes& codes, int propr)

@@ -98,7 +98,11 @@ void apply(const tables::Installation& installation, const Suppr& rule, const Se
         if (selects(owner, whole(*record, champ)) && (!condition || condition->test(*record)))
             marked.push_back(record->recno());
     }
+    if (marked.empty())
+        return;
+    xbase::Transaction transaction({&table});
     table.setDeleted(marked, true);
+    transaction.commit();
 }
 
 void applyAll(const tables::Installation& installation, const DeletionRules& rules, RuleType type,

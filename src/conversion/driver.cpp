@@ -68,13 +68,6 @@ Prepared prepare(const tables::Installation& installation, const ConversionReque
     return {std::move(codes), std::move(tparam), std::move(rules)};
 }
 
-template <class Row, class Keep>
-std::vector<Row> readCopy(const tables::Installation& installation, std::string_view name, Keep keep)
-{
-    auto table = openTable(installation.velmdata, name, OpenMode::ReadOnly);
-    return tables::readWhere<Row>(table, {}, keep);
-}
-
 /// The owner's V35 rows of the snapshot and the copy's rows as the copies and the renumbering
 /// left them (`ouvrir`).
 void readRun(ConversionRun& run)
@@ -82,33 +75,31 @@ void readRun(ConversionRun& run)
     const auto& installation = run.installation;
     auto snapshot = snapshotFolder(installation);
     int propr = run.propr;
-    auto ofOwner = [propr](const auto& row) { return row.propr == propr; };
-    auto every = [](const auto&) { return true; };
+    auto copy = [&](std::string_view name) {
+        return openTable(installation.velmdata, name, OpenMode::ReadOnly);
+    };
 
-    auto owners =
-        readCopy<tables::Propr>(installation, "propr", [propr](auto& p) { return p.code == propr; });
+    auto owners = readOwnerRows<tables::Propr>(copy("propr"), "code", propr);
     if (!owners.empty())
         run.owner = owners.front();
-    run.tenants = readCopy<tables::Client>(installation, "client", ofOwner);
-    run.suppliers = readCopy<tables::Fourniss>(installation, "fourniss", ofOwner);
-    run.banks = readCopy<tables::Banque>(installation, "banque", ofOwner);
-    run.lots = readCopy<tables::Lot>(installation, "lot", ofOwner);
-    run.charges = readCopy<tables::Nature>(installation, "charg", every);
-    run.revenues = readCopy<tables::Nature>(installation, "revenus", every);
-    run.meterTypes = readCopy<tables::Tcompteur>(installation, "tcompteur", every);
-    run.meters = readCopy<tables::Compteur41>(installation, "compteur", ofOwner);
+    run.tenants = readOwnerRows<tables::Client>(copy("client"), "propr", propr);
+    run.suppliers = readOwnerRows<tables::Fourniss>(copy("fourniss"), "propr", propr);
+    run.banks = readOwnerRows<tables::Banque>(copy("banque"), "propr", propr);
+    run.lots = readOwnerRows<tables::Lot>(copy("lot"), "propr", propr);
+    run.charges = tables::readAll<tables::Nature>(copy("charg"));
+    run.revenues = tables::readAll<tables::Nature>(copy("revenus"));
+    run.meterTypes = tables::readAll<tables::Tcompteur>(copy("tcompteur"));
+    run.meters = readOwnerRows<tables::Compteur41>(copy("compteur"), "propr", propr);
 
     run.readings =
-        tables::readWhere<v35::Compteur>(openTable(snapshot, "compteur", OpenMode::ReadOnly), {},
-                                         [propr](auto& r) { return r.propr == propr && r.general == 0; });
+        readOwnerRows<v35::Compteur>(openTable(snapshot, "compteur", OpenMode::ReadOnly), "propr", propr);
+    std::erase_if(run.readings, [](const v35::Compteur& r) { return r.general != 0; });
     if (tableExists(snapshot, "remind1"))
-        run.loans = tables::readWhere<v35::Remind1>(openTable(snapshot, "remind1", OpenMode::ReadOnly), {},
-                                                    [propr](auto& l) { return l.codpropr == propr; });
+        run.loans = readOwnerRows<v35::Remind1>(openTable(snapshot, "remind1", OpenMode::ReadOnly),
+                                                "codpropr", propr);
 
-    auto existing =
-        tables::readWhere<tables::Mvtecr>(openTable(installation.velmdata, "mvtecr", OpenMode::ReadOnly),
-                                          {"propr", "ecriture", "ligne"}, ofOwner);
-    run.ledger = ConvertedLedger(existing);
+    run.ledger = ConvertedLedger(
+        readOwnerRows<tables::Mvtecr>(copy("mvtecr"), "propr", propr, {"propr", "ecriture", "ligne"}));
 }
 
 template <class Row> void append(xbase::Table& table, const std::vector<Row>& rows)
@@ -166,8 +157,8 @@ void convertir(const tables::Installation& installation, const ConversionRequest
     copieV35VELMDRFC(installation);
 
     auto snapshot = snapshotFolder(installation);
-    auto compta = tables::readWhere<v35::Compta>(openTable(snapshot, "compta", OpenMode::ReadOnly), {},
-                                                 [propr](auto& row) { return row.propr == propr; });
+    auto compta =
+        readOwnerRows<v35::Compta>(openTable(snapshot, "compta", OpenMode::ReadOnly), "propr", propr);
     if (request.honor) {
         honorcompta(compta, propr, tparam.agentFeeNature);
         if (request.honorttc)

@@ -78,10 +78,11 @@ void assign(xbase::RecordBuffer& record, const FieldPair& pair, const Value& val
 } // namespace
 
 std::vector<std::uint32_t> appendByFieldName(const xbase::Table& source, xbase::Table& target,
-                                             const RecordFilter& keep)
+                                             const RecordFilter& keep, const RecordChange& change)
 {
     auto pairs = pairsByName(source, target);
     std::vector<std::uint32_t> appended;
+    xbase::Transaction transaction({&target});
     xbase::RecordReader reader(source);
     while (auto from = reader.next()) {
         if (from->deleted() || (keep && !keep(*from)))
@@ -89,8 +90,11 @@ std::vector<std::uint32_t> appendByFieldName(const xbase::Table& source, xbase::
         auto record = target.blank();
         for (const auto& pair : pairs)
             assign(record, pair, from->value(pair.source));
+        if (change)
+            change(record);
         appended.push_back(target.append(record));
     }
+    transaction.commit();
     return appended;
 }
 
@@ -101,7 +105,9 @@ void markAllDeleted(xbase::Table& table)
     while (auto record = reader.next())
         if (!record->deleted())
             live.push_back(record->recno());
+    xbase::Transaction transaction({&table});
     table.setDeleted(live, true);
+    transaction.commit();
 }
 
 } // namespace drf::conversion

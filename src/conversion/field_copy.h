@@ -15,12 +15,15 @@ namespace drf::conversion {
 /// The live records of `source` for which `keep` is true (every one when empty).
 using RecordFilter = std::function<bool(const xbase::RecordView&)>;
 
-/// Appends to `target`, in `source`'s record order, a copy by field name of each kept live record;
-/// returns the new record numbers.
-std::vector<std::uint32_t> appendByFieldName(const xbase::Table& source, xbase::Table& target,
-                                             const RecordFilter& keep = {});
+/// What to change in a copied record before it is appended.
+using RecordChange = std::function<void(xbase::RecordBuffer&)>;
 
-/// Marks every live record of `table` deleted.
+/// Appends to `target`, in `source`'s record order, a copy by field name of each kept live record,
+/// changed by `change`, all in one transaction; returns the new record numbers.
+std::vector<std::uint32_t> appendByFieldName(const xbase::Table& source, xbase::Table& target,
+                                             const RecordFilter& keep = {}, const RecordChange& change = {});
+
+/// Marks every live record of `table` deleted, in one transaction.
 void markAllDeleted(xbase::Table& table);
 
 } // namespace drf::conversion

@@ -1,6 +1,7 @@
 #pragma once
 /// The table files of the conversion's folders, found by bare name whatever their case.
 
+#include "tables/layouts.h"
 #include "xbase/table.h"
 
 #include <filesystem>
@@ -14,5 +15,21 @@ bool tableExists(const std::filesystem::path& folder, std::string_view name);
 /// Opens the table; a missing one is "(MSG801) - Fichier non trouvé : <path>".
 xbase::Table openTable(const std::filesystem::path& folder, std::string_view name,
                        xbase::OpenMode mode = xbase::OpenMode::Shared);
+
+/// The live rows of one owner, `ownerField` telling whose a row is; only those rows are decoded,
+/// which matters on tables that hold every owner's rows.
+template <class Row>
+std::vector<Row> readOwnerRows(const xbase::Table& table, std::string_view ownerField, int propr,
+                               tables::FieldNames names = {})
+{
+    tables::Binding<Row> binding(table, tables::layoutOf<Row>(), names);
+    const int owner = table.requireField(ownerField);
+    std::vector<Row> rows;
+    xbase::RecordReader reader(table);
+    while (auto record = reader.next())
+        if (!record->deleted() && record->integer(owner) == propr)
+            binding.read(*record, rows.emplace_back());
+    return rows;
+}
 
 } // namespace drf::conversion

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <fstream>
+#include <random>
 
 namespace drf::samplehost {
 
@@ -198,7 +199,7 @@ Release35Row Release35Tenant::rent(const RentCall& call)
 Release35Row Release35Tenant::benefitOf(const Release35Row& rent) const
 {
     const auto& called = rent.record();
-    for (std::size_t i = 0; i < host_->compta.size(); ++i) {
+    for (std::size_t i = rent.index_; i < host_->compta.size(); ++i) {
         const auto& row = host_->compta[i];
         if (row.isIsolatedPayment() && row.apl > 0 && row.piece == called.piece && row.codcf == code_) {
             Release35Row found;
@@ -620,6 +621,102 @@ void Release35Host::write(const std::filesystem::path& folder, Release35Tables o
     }
     if (executable)
         std::ofstream(folder / "velm35.exe", std::ios::binary);
+}
+
+void buildLargeRelease35Host(Release35Host& host, LargeRelease35Size size)
+{
+    std::mt19937 random(size.seed);
+    auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    auto cents = [&](int from, int to) { return Decimal::fromUnits(std::int64_t{pick(from, to)} * 10'000); };
+    auto dayOf = [&](int month) { return When(Date::fromYmd(host.year(), month, pick(1, 28))); };
+
+    std::vector<int> suppliers;
+    for (int i = 0; i < 12; ++i)
+        suppliers.push_back(host.supplier());
+    host.bank("Banque secondaire");
+    const std::size_t rowsPerOwner = static_cast<std::size_t>(size.comptaRows / std::max(size.owners, 1));
+
+    for (int o = 0; o < size.owners; ++o) {
+        auto owner = host.owner();
+        if (o % 10 == 3)
+            owner.company(1000).associate("Associé A", 600).associate("Associé B", 400);
+        else if (o % 10 == 7)
+            owner.jointOwnership().jointOwner("Indivisaire A", 50).jointOwner("Indivisaire B", 50);
+        auto building = owner.building();
+        std::vector<Release35Lot> lots;
+        for (int l = 0; l < 4; ++l)
+            lots.push_back(building.lot("", {Decimal(100 + 50 * l)}));
+        lots.push_back(owner.lot());
+        std::vector<Release35Tenant> tenants;
+        for (auto& lot : lots)
+            tenants.push_back(lot.tenant());
+
+        const auto limit = host.compta.size() + rowsPerOwner;
+        for (int month = 1; host.compta.size() < limit; month = month % 12 + 1) {
+            for (auto& tenant : tenants) {
+                if (host.compta.size() >= limit)
+                    break;
+                RentCall call{.loyer = cents(30000, 90000),
+                              .charg = cents(0, 8000),
+                              .date = When(Date::fromYmd(host.year(), month, 1))};
+                if (pick(0, 9) == 0)
+                    call.housingBenefit = cents(5000, 20000);
+                auto called = tenant.rent(call);
+                auto due = called.record().ttc - call.housingBenefit;
+                int bank = pick(0, 6) == 0 ? 0 : pick(1, 2);
+                if (pick(0, 4) == 0) {
+                    auto part = Decimal::mulDiv(due, 1, 2).round(2);
+                    called.pay(part, dayOf(month), bank).pay(due - part, dayOf(month), bank);
+                } else if (pick(0, 9) != 0)
+                    called.pay(due, dayOf(month), bank);
+                if (!call.housingBenefit.isZero())
+                    tenant.benefitOf(called).pay(call.housingBenefit, dayOf(month), 1);
+            }
+            auto& lot = lots[static_cast<std::size_t>(pick(0, 4))];
+            int supplier = suppliers[static_cast<std::size_t>(pick(0, 11))];
+            switch (pick(0, 7)) {
+            case 0:
+                tenants[0]
+                    .invoice(release35::taxRefund, cents(1000, 20000), {}, dayOf(month))
+                    .pay(cents(1000, 2000), dayOf(month), 1);
+                break;
+            case 1:
+                tenants[1].payment(cents(1000, 5000), dayOf(month), pick(0, 2));
+                break;
+            case 2:
+                lot.invoice(supplier, release35::repairs, cents(5000, 90000), cents(0, 9000),
+                            {.date = dayOf(month)})
+                    .pay(cents(1000, 9000), dayOf(month), pick(0, 2));
+                break;
+            case 3:
+                building.self()
+                    .invoice(supplier, release35::insurance, cents(10000, 60000), {},
+                             {.repart = 1, .date = dayOf(month)})
+                    .pay(cents(10000, 60000), dayOf(month), 1);
+                break;
+            case 4: {
+                auto tax = cents(50000, 150000);
+                lot.invoice(supplier, release35::propertyTax, tax, {},
+                            {.charges = Decimal::mulDiv(tax, 1, 10).round(2), .date = dayOf(month)})
+                    .pay(tax, dayOf(month), 1);
+                break;
+            }
+            case 5:
+                lot.invoice(supplier, release35::water, cents(2000, 20000), cents(0, 2000),
+                            {.charges = cents(1000, 2000), .date = dayOf(month)})
+                    .pay(cents(1000, 20000), dayOf(month), 2);
+                break;
+            case 6:
+                lot.invoice(supplier, release35::repairs, cents(1000, 5000), {},
+                            {.dc = 2, .date = dayOf(month)});
+                break;
+            default:
+                lot.supplierPayment(supplier, release35::repairs, cents(1000, 9000), dayOf(month),
+                                    pick(0, 2));
+                break;
+            }
+        }
+    }
 }
 
 } // namespace drf::samplehost

@@ -99,7 +99,7 @@ public:
                          std::string_view label = "Facture locataire");
     /// An isolated payment of the tenant (sense 1: the bank is debited).
     Release35Row payment(Decimal amount, When date, int bank = 0, int nature = release35::rent);
-    /// The housing-benefit payer's row of a rent row, when the rent has one.
+    /// The housing-benefit payer's row of a rent row, which follows it, when the rent has one.
     Release35Row benefitOf(const Release35Row& rent) const;
     Release35Tenant& with(const std::function<void(tables::Client&)>& change);
 
@@ -275,5 +275,19 @@ private:
     int nextPiece_ = 1;
     std::vector<OwnerState> states_;
 };
+
+/// How big `buildLargeRelease35Host` makes a host.
+struct LargeRelease35Size
+{
+    int owners = 100;
+    int comptaRows = 50'000;
+    unsigned seed = 2011;
+};
+
+/// Owners of every kind with a building of four lots and an isolated lot, their tenants' rents
+/// (some with housing benefit, some paid in two slots, some without a bank), other revenues,
+/// isolated payments, and supplier invoices of every family (ordinary, split, distributed by
+/// share key, credit notes), drawn at random from `seed` until `compta` holds `comptaRows` rows.
+void buildLargeRelease35Host(Release35Host& host, LargeRelease35Size size = {});
 
 } // namespace drf::samplehost
