@@ -16,12 +16,17 @@ using RentInvoices = RevenueFixture;
 
 TEST_F(RentInvoices, APlainRentCallsTheRentAndItsProvisionFromTheTenant)
 {
-    run.compta = {rent(10, 500.00_eur, 50.00_eur)};
+    auto benefitNotFound = rent(11, 500.00_eur, 50.00_eur);
+    benefitNotFound.apl = 3;
+    run.compta = {rent(10, 500.00_eur, 50.00_eur), benefitNotFound};
     convertRentInvoices(run);
 
     EXPECT_THAT(lines(), ElementsAre("1.1 tenant 41100005 D550.00 n10", //
                                      "1.2 nature 70600001 C500.00 n1",  //
-                                     "1.3 nature 70800002 C50.00 n2"));
+                                     "1.3 nature 70800002 C50.00 n2",   //
+                                     "2.1 tenant 41100005 D550.00 n10", //
+                                     "2.2 nature 70600001 C500.00 n1",  //
+                                     "2.3 nature 70800002 C50.00 n2"));
     const auto& tenantLine = run.ledger.lines()[0];
     EXPECT_EQ(tenantLine.libel, "Loyer mars ");
     EXPECT_EQ(tenantLine.journal, "LO");
