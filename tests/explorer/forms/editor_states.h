@@ -1,6 +1,7 @@
 #pragma once
 /// The states of a record form driven through its buttons, as one story that every editor of the
-/// program tells: a test binary instantiates `EditorStates` with the editors that it links.
+/// program tells: a test binary instantiates `EditorStates` with the editors that it links. The
+/// header defines the test itself, so include it in one source file of a binary only.
 
 #include "explorer/bars/test_window.h"
 #include "explorer/forms/record_form.h"
