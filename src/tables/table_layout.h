@@ -337,8 +337,10 @@ std::vector<std::uint32_t> appendRows(xbase::Table& table, const TableLayout<Row
     Binding<Row> binding(table, layout, names);
     std::vector<std::uint32_t> recnos;
     recnos.reserve(rows.size());
+    const auto blank = table.blank();
+    auto record = blank;
     for (const auto& row : rows) {
-        auto record = table.blank();
+        record = blank;
         binding.write(row, record);
         recnos.push_back(table.append(record));
     }

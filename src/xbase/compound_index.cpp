@@ -406,6 +406,17 @@ bool CompoundIndex::insert(std::size_t tag, std::string_view key, std::uint32_t 
     return state_->change([&] { return tree.insert(key, recno); });
 }
 
+void CompoundIndex::insertSorted(std::size_t tag, std::span<const IndexEntry> entries)
+{
+    state_->requireWritable();
+    auto& tree = state_->tree(tag);
+    const auto& info = state_->tags[tag];
+    if (info.unique || info.candidate)
+        throw Error(fmt::format("Insertion groupée impossible dans l'étiquette unique {} de {}", info.name,
+                                fileName()));
+    state_->change([&] { return tree.insertSorted(entries) > 0; });
+}
+
 bool CompoundIndex::remove(std::size_t tag, std::string_view key, std::uint32_t recno)
 {
     state_->requireWritable();

@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -159,6 +160,9 @@ public:
     /// candidate tag that holds it throws `Error` and changes nothing: callers check every
     /// candidate tag with `find` before writing anything.
     bool insert(std::size_t tag, std::string_view key, std::uint32_t recno);
+    /// Adds entries sorted in (key, record number) order to a tag that is neither unique nor
+    /// candidate (in memory), much faster than one `insert` each; entries already there are skipped.
+    void insertSorted(std::size_t tag, std::span<const IndexEntry> entries);
     /// Removes an entry (in memory); false when the tag has no such entry.
     bool remove(std::size_t tag, std::string_view key, std::uint32_t recno);
     /// Appends a tag holding `entries` (in any order) and lists it in the directory (in memory).

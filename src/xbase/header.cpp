@@ -165,6 +165,26 @@ int headerLengthOf(std::string_view prefix, std::uint64_t fileSize, const std::s
     return headerLength;
 }
 
+namespace {
+
+std::string blankRecord(const Layout& layout)
+{
+    std::string bytes(static_cast<std::size_t>(layout.recordLength), ' ');
+    for (const auto& f : layout.fields) {
+        bool zeros =
+            f.type == FieldType::NullFlags || f.type == FieldType::Integer || f.type == FieldType::Double ||
+            f.type == FieldType::Currency || f.type == FieldType::DateTime ||
+            f.type == FieldType::Varbinary ||
+            ((f.type == FieldType::Memo || f.type == FieldType::General || f.type == FieldType::Blob) &&
+             f.width == 4);
+        if (zeros)
+            std::fill_n(bytes.begin() + f.offset, f.width, '\0');
+    }
+    return bytes;
+}
+
+} // namespace
+
 Layout layOut(std::vector<FieldInfo> fields)
 {
     Layout layout;
@@ -198,6 +218,7 @@ Layout layOut(std::vector<FieldInfo> fields)
         layout.nullFlags = static_cast<int>(layout.fields.size()) - 1;
         layout.recordLength += flags.width;
     }
+    layout.blank = blankRecord(layout);
     return layout;
 }
 

@@ -14,6 +14,9 @@ namespace {
 constexpr std::size_t maxDepth = 40;
 /// Unchanged nodes kept in memory; changed ones stay until they are stored.
 constexpr std::size_t cachedNodesLimit = 8192;
+/// The most entries that a sorted insertion puts into one leaf before it splits the leaf and walks
+/// down again: a few pages' worth, so that a split never moves more than that.
+constexpr std::size_t sortedRunLimit = 256;
 
 int compare(const NodeEntry& entry, std::string_view key, std::uint32_t recno)
 {
@@ -290,6 +293,48 @@ bool TagTree::insert(std::string_view key, std::uint32_t recno)
     insertEntry(changeNode(leaf), index, NodeEntry{IndexKey(key), recno, noPage}, format_);
     settle(leaf);
     return true;
+}
+
+std::size_t TagTree::insertSorted(std::span<const IndexEntry> entries)
+{
+    std::size_t added = 0;
+    std::vector<NodeEntry> merged;
+    for (std::size_t at = 0; at < entries.size();) {
+        checkKey(entries[at].key);
+        trimCache();
+        const auto leaf = descend(entries[at].key, entries[at].recno);
+        const auto& held = node(leaf).entries;
+        // The entries up to the leaf's last one belong in it; the last leaf takes any that follow.
+        const bool lastLeaf = node(leaf).right == noPage || held.empty();
+        auto end = at + 1;
+        while (end < entries.size() && end - at < sortedRunLimit &&
+               (lastLeaf || compare(held.back(), entries[end].key, entries[end].recno) >= 0))
+            ++end;
+        merged.clear();
+        merged.reserve(held.size() + (end - at));
+        auto old = held.begin();
+        for (auto i = at; i < end; ++i) {
+            const auto& entry = entries[i];
+            checkKey(entry.key);
+            while (old != held.end() && compare(*old, entry.key, entry.recno) < 0)
+                merged.push_back(*old++);
+            const bool present = (old != held.end() && compare(*old, entry.key, entry.recno) == 0) ||
+                                 (!merged.empty() && compare(merged.back(), entry.key, entry.recno) == 0);
+            if (present)
+                continue;
+            merged.push_back(NodeEntry{entry.key, entry.recno, noPage});
+            ++added;
+        }
+        merged.insert(merged.end(), old, held.end());
+        at = end;
+        if (merged.size() == held.size())
+            continue;
+        auto& changed = changeNode(leaf);
+        changed.entries.swap(merged);
+        measure(changed, format_);
+        settle(leaf);
+    }
+    return added;
 }
 
 bool TagTree::remove(std::string_view key, std::uint32_t recno)

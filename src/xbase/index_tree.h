@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace drf::xbase {
@@ -52,6 +53,10 @@ public:
 
     /// False when the tree already holds this entry.
     bool insert(std::string_view key, std::uint32_t recno);
+    /// Inserts `entries`, sorted in (key, record number) order, in one walk along the leaves: each
+    /// leaf is reached once for the run of entries that belong in it, rather than once per entry.
+    /// Entries the tree already holds, or given twice, are skipped. Returns how many were added.
+    std::size_t insertSorted(std::span<const IndexEntry> entries);
     /// False when the tree has no such entry.
     bool remove(std::string_view key, std::uint32_t recno);
     /// Replaces the tree with new pages holding `entries`, which are sorted and distinct.

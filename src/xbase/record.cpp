@@ -172,6 +172,34 @@ bool writeFixed(std::string& bytes, const FieldInfo& field, Decimal value, int p
     return true;
 }
 
+/// Writes a whole number over an N or F field as `writeFixed` spells it (decimals as zeros),
+/// without the detour through a Decimal; false when it does not fit.
+bool writeWhole(std::string& bytes, const FieldInfo& field, std::int64_t value)
+{
+    std::array<char, 24> digits;
+    auto magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    auto at = digits.size();
+    do {
+        digits[--at] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (value < 0)
+        digits[--at] = '-';
+    const auto text = std::string_view(digits.data() + at, digits.size() - at);
+    const auto decimals = static_cast<std::size_t>(std::max(field.decimals, 0));
+    const auto length = text.size() + (decimals > 0 ? decimals + 1 : 0);
+    const auto width = static_cast<std::size_t>(field.width);
+    if (length > width)
+        return false;
+    auto out = std::fill_n(bytes.begin() + field.offset, width - length, ' ');
+    out = std::copy(text.begin(), text.end(), out);
+    if (decimals > 0) {
+        *out++ = '.';
+        std::fill_n(out, decimals, '0');
+    }
+    return true;
+}
+
 } // namespace
 
 std::string_view RecordView::raw(int field) const
@@ -363,17 +391,8 @@ Value RecordView::value(int field) const
 
 RecordBuffer::RecordBuffer(const Table& table)
     : table_(&table)
-    , bytes_(layoutOf(table).recordLength, ' ')
-{
-    for (const auto& f : layoutOf(table).fields) {
-        bool zeros = f.type == FieldType::NullFlags || f.type == FieldType::Integer ||
-                     f.type == FieldType::Double || f.type == FieldType::Currency ||
-                     f.type == FieldType::DateTime || f.type == FieldType::Varbinary ||
-                     (isMemoType(f.type) && f.width == 4);
-        if (zeros)
-            std::fill_n(bytes_.begin() + f.offset, f.width, '\0');
-    }
-}
+    , bytes_(layoutOf(table).blank)
+{}
 
 void RecordBuffer::clearNull(int field)
 {
@@ -459,6 +478,14 @@ void RecordBuffer::setInteger(int field, std::int64_t value)
                              "Nombre trop grand pour le champ (" + std::to_string(value) + ")");
         clearNull(field);
         writeU32(bytes_, f.offset, static_cast<std::uint32_t>(static_cast<std::int32_t>(value)));
+        return;
+    }
+    if (f.type == FieldType::Numeric || f.type == FieldType::Float) {
+        clearNull(field);
+        if (!writeWhole(bytes_, f, value))
+            throw fieldFault(*table_, field,
+                             "Nombre trop grand pour le champ (" + std::to_string(value) + ", largeur " +
+                                 std::to_string(f.width) + ")");
         return;
     }
     setNumber(field, Decimal::fromInteger(value));

@@ -351,12 +351,22 @@ std::vector<DeferredOrder> deferredOrder(const std::vector<DeferredEntry>& defer
 
 void Table::Impl::applyDeferred()
 {
-    for (const auto& place : deferredOrder(deferred)) {
-        const auto& entry = deferred[place.entry];
-        if (entry.insert)
-            index->insert(entry.tag, entry.key, entry.recno);
-        else
+    const auto order = deferredOrder(deferred);
+    std::vector<IndexEntry> inserts;
+    auto insertHeld = [&](std::size_t tag) {
+        if (!inserts.empty())
+            index->insertSorted(tag, inserts);
+        inserts.clear();
+    };
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        auto& entry = deferred[order[i].entry];
+        if (!entry.insert) {
             index->remove(entry.tag, entry.key, entry.recno);
+            continue;
+        }
+        inserts.push_back({std::move(entry.key), entry.recno});
+        if (i + 1 == order.size() || order[i + 1].tag != entry.tag || !deferred[order[i + 1].entry].insert)
+            insertHeld(entry.tag);
     }
     deferred.clear();
 }

@@ -115,25 +115,41 @@ struct RandomCase
     int alphabet;             ///< few letters make many equal keys
 };
 
+/// An index in memory holding one empty tag of the case's key format.
+struct EmptyTag
+{
+    explicit EmptyTag(const RandomCase& param)
+    {
+        NewTag definition;
+        definition.name = "T";
+        definition.keyExpression = "k";
+        definition.keyLength = param.keyLength;
+        definition.fill = param.fill;
+        tag = index.addTag(definition, {});
+        index.flush();
+        header = index.tags()[tag].headerOffset;
+    }
+
+    Bytes bytes = std::make_shared<std::vector<std::uint8_t>>();
+    CompoundIndex index = CompoundIndex::create(std::make_unique<MemoryStorage>(bytes));
+    std::size_t tag = 0;
+    std::uint32_t header = 0;
+};
+
 class RandomChanges : public testing::TestWithParam<RandomCase>
-{};
+{
+protected:
+    const RandomCase& param = GetParam();
+    EmptyTag empty{param};
+    CompoundIndex& index = empty.index;
+    TreeChecker checker{empty.bytes, {param.keyLength, param.fill}};
+};
 
 /// Random inserts and removals, checked against a multimap after every flush, down to empty.
 TEST_P(RandomChanges, KeepTheTreeSoundAtEveryStep)
 {
-    const auto& param = GetParam();
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>();
-    auto index = CompoundIndex::create(std::make_unique<MemoryStorage>(bytes));
-    NewTag definition;
-    definition.name = "T";
-    definition.keyExpression = "k";
-    definition.keyLength = param.keyLength;
-    definition.fill = param.fill;
-    const auto tag = index.addTag(definition, {});
-    index.flush();
-    TreeChecker checker(bytes, {param.keyLength, param.fill});
-    const auto header = index.tags()[tag].headerOffset;
-
+    const auto tag = empty.tag;
+    const auto header = empty.header;
     std::mt19937 random(1234);
     auto randomKey = [&] {
         IndexKey key(param.keyLength, static_cast<char>(param.fill));
@@ -176,6 +192,57 @@ TEST_P(RandomChanges, KeepTheTreeSoundAtEveryStep)
     index.flush();
     EXPECT_EQ(checker.check(header, model), 1u);
     EXPECT_TRUE(scanned(index, tag).empty());
+}
+
+/// Sorted batches, as a transaction's commit gives them, into a tree that random changes shaped:
+/// each batch holds entries already in the tree and entries given twice, and lands anywhere from
+/// an empty root leaf to far past the last key. The tree must end as one insert each would leave it.
+TEST_P(RandomChanges, TakeSortedBatchesAsOneInsertEachWould)
+{
+    const auto tag = empty.tag;
+    const auto header = empty.header;
+    std::mt19937 random(99);
+    auto randomKey = [&] {
+        IndexKey key(param.keyLength, static_cast<char>(param.fill));
+        for (std::size_t i = 0; i < param.keyLength; ++i)
+            key[i] = i < param.sharedPrefix ? 'P' : static_cast<char>('A' + random() % param.alphabet);
+        return key;
+    };
+    Model model;
+    std::size_t deepest = 0;
+    std::uint32_t nextRecno = 1;
+    for (int round = 0; round < 12; ++round) {
+        std::vector<IndexEntry> batch;
+        const auto size = static_cast<std::size_t>(param.steps / 12);
+        for (std::size_t i = 0; i < size; ++i) {
+            if (!model.empty() && i % 9 == 0) {
+                auto known = std::next(model.begin(), static_cast<std::ptrdiff_t>(random() % model.size()));
+                batch.push_back({known->first, known->second});
+            } else if (!batch.empty() && i % 13 == 0) {
+                batch.push_back(batch.back());
+            } else {
+                const bool appended = round % 4 == 3;
+                batch.push_back({appended ? IndexKey(param.keyLength, 'z') : randomKey(),
+                                 appended ? nextRecno++ : static_cast<std::uint32_t>(1 + random() % 5000)});
+            }
+        }
+        std::sort(batch.begin(), batch.end());
+        for (const auto& entry : batch)
+            if (std::none_of(model.begin(), model.end(),
+                             [&](auto& e) { return e.first == entry.key && e.second == entry.recno; }))
+                model.emplace(entry.key, entry.recno);
+        index.insertSorted(tag, batch);
+        for (int removals = 0; removals < 40 && !model.empty(); ++removals) {
+            auto victim = std::next(model.begin(), static_cast<std::ptrdiff_t>(random() % model.size()));
+            ASSERT_TRUE(index.remove(tag, victim->first, victim->second));
+            model.erase(victim);
+        }
+        index.flush();
+        deepest = std::max(deepest, checker.check(header, model));
+        if (testing::Test::HasFailure())
+            FAIL() << "after round " << round;
+    }
+    EXPECT_GE(deepest, 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, RandomChanges,

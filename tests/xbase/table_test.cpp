@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <fstream>
 
 using namespace drf;
@@ -90,6 +91,38 @@ TEST(Table, EveryFieldTypeReadsBackAsWritten)
     EXPECT_FALSE(blank.logical(table.requireField("actif")));
     EXPECT_EQ(blank.memo(table.requireField("notes")), "");
     EXPECT_FALSE(blank.isNull(table.requireField("note")));
+}
+
+TEST(Table, AWholeNumberIsStoredAsTheSameDecimalWouldBe)
+{
+    ScratchFolder folder;
+    auto table = Table::create(folder / "whole.dbf",
+                               {FieldInfo::numeric("PROPR", 4), FieldInfo::numeric("MTDEBT", 12, 2),
+                                FieldInfo::numeric("TAUX", 10, 8)});
+    for (std::int64_t value : {0, 7, -42, 9999, -999, 123456789}) {
+        for (int field = 0; field < 3; ++field) {
+            auto whole = table.blank();
+            auto exact = table.blank();
+            std::optional<std::string> wholeError;
+            std::optional<std::string> exactError;
+            try {
+                whole.setInteger(field, value);
+            } catch (const Error& error) {
+                wholeError = error.what();
+            }
+            try {
+                exact.setNumber(field, Decimal(value));
+            } catch (const Error& error) {
+                exactError = error.what();
+            }
+            EXPECT_EQ(whole.bytes(), exact.bytes()) << value << " in field " << field;
+            EXPECT_EQ(wholeError, exactError) << value << " in field " << field;
+        }
+    }
+    auto row = table.blank();
+    row.setInteger(1, -42);
+    EXPECT_EQ(row.view().raw(1), "      -42.00");
+    EXPECT_THROW(row.setInteger(0, 12345), Error);
 }
 
 TEST(Table, AnOutsideReaderReadsWhatWeWrote)
