@@ -64,6 +64,25 @@ private:
     std::string alias_;
 };
 
+/// A rule whose table, field or condition the copy cannot answer is refused before any rule runs.
+void checkAgainstTable(const tables::Installation& installation, const Suppr& rule)
+{
+    if (!tableExists(installation.velmdata, trim(rule.table)))
+        throw Error(ruleName(rule) + " : la table est introuvable dans " + installation.velmdata.string() +
+                    ".");
+    auto table = openTable(installation.velmdata, trim(rule.table), xbase::OpenMode::ReadOnly);
+    if (!table.fieldIndex(trim(rule.champ)))
+        throw Error(ruleName(rule) + " : la table n'a pas ce champ.");
+    if (!trim(rule.conditions).empty()) {
+        RuleSchema schema(table, rule.alias);
+        try {
+            Expression::parse(rule.conditions).bind(&schema, nullptr);
+        } catch (const Error& e) {
+            throw Error(ruleName(rule) + " : " + e.what());
+        }
+    }
+}
+
 std::optional<std::int64_t> whole(const xbase::RecordView& record, int field)
 {
     auto value = record.value(field);
@@ -222,7 +241,11 @@ DeletionRules::DeletionRules(std::vector<tables::Suppr> rules)
 DeletionRules DeletionRules::read(const tables::Installation& installation)
 {
     auto table = openTable(installation.velmsys, "suppr", xbase::OpenMode::ReadOnly);
-    return DeletionRules(tables::readAll<Suppr>(table));
+    DeletionRules rules(tables::readAll<Suppr>(table));
+    for (const auto& rule : rules.rules_)
+        if (rule.active)
+            checkAgainstTable(installation, rule);
+    return rules;
 }
 
 void supprimerpropr(const tables::Installation& installation, const DeletionRules& rules, int propr)

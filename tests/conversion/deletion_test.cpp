@@ -56,6 +56,12 @@ TEST_F(DeletionFixture, ARuleMayNameOnlyATableOfTheDataFolderAndCallOnlyBuiltInF
     }
     rules({{.type = 5, .active = true, .table = "mvtecr", .champ = "propr", .conditions = "calculdrf(1)"}});
     EXPECT_THROW(installedRules(), Error);
+    rules({{.type = 5, .active = true, .table = "mvtecr", .champ = "proprietaire"}});
+    EXPECT_THROW(installedRules(), Error) << "a field that the table lacks";
+    rules({{.type = 5, .active = true, .table = "mvtecr", .champ = "propr", .conditions = "montant > 0"}});
+    EXPECT_THROW(installedRules(), Error) << "a condition over a field that the table lacks";
+    rules({{.type = 5, .active = true, .table = "absente", .champ = "propr"}});
+    EXPECT_THROW(installedRules(), Error) << "a table that the copy lacks";
 
     auto before = ledgerLines();
     rules({{.type = 5, .active = true, .table = "..\\Datadrf\\foncier", .champ = "propr"}});

@@ -1,6 +1,7 @@
 #include "installed_host.h"
 
 #include "base/error.h"
+#include "computation/paid_ledger.h"
 #include "conversion/copies.h"
 #include "conversion/table_files.h"
 
@@ -158,6 +159,61 @@ TEST(Conversion, ConvertingAgainChangesNothingAndLeavesTheOtherOwnersAsTheyWere)
     EXPECT_EQ(ledgerOf(installed, 2), second);
     EXPECT_EQ(installed.rows<tables::Client>("client", {"propr", "code"}).size(), tenants);
     EXPECT_THAT(first, HasSubstr("1/1 "));
+}
+
+void setCode(const tables::Installation& installation, std::string_view list, int code,
+             std::string_view charac)
+{
+    auto table = openTable(installation.velmdrfs, "codeliste");
+    tables::Binding<tables::Codeliste> binding(table, tables::layoutOf<tables::Codeliste>(),
+                                               {"table", "code"});
+    xbase::RecordReader reader(table);
+    std::vector<std::uint32_t> found;
+    while (auto record = reader.next())
+        if (auto row = binding.read(*record); !record->deleted() && row.table == list && row.code == code)
+            found.push_back(record->recno());
+    for (auto recno : found) {
+        tables::Codeliste row{.charac = std::string(charac)};
+        tables::updateRow(table, recno, row, {"charac"});
+    }
+}
+
+std::vector<std::string> paidRows(const InstalledHost& installed)
+{
+    std::vector<std::string> rows;
+    for (const auto& r : tables::readFile<tables::Foncier>(installed.installation.velmdrfd / "foncier.dbf"))
+        rows.push_back(std::to_string(r.propr) + " " + std::to_string(r.ecriture) + " " + r.ttc.toString(2));
+    return rows;
+}
+
+TEST(Conversion, AFailedConversionLeavesThePaidLedgerAsItWasAndTheNextOneRepairsTheCopy)
+{
+    InstalledHost installed;
+    installed.write(twoOwners());
+    initpropr(installed.installation);
+    CalculationSettings settings;
+    settings.conversion = {Date::fromYmd(2011, 1, 1), Date::fromYmd(2011, 12, 31)};
+    settings.fiscal = settings.conversion;
+    auto compute = [&] {
+        calculdrf(installed.installation, 1, settings, [&](int owner, const CalculationSettings& s) {
+            convertir(installed.installation, {.propr = owner, .period = s.conversion}, installed.feedback);
+        });
+    };
+    compute();
+    auto paid = paidRows(installed);
+    auto ledger = ledgerOf(installed, 1);
+    ASSERT_FALSE(paid.empty());
+
+    // The rents' VAT label cannot be read: the conversion stops after it has removed the owner's rows.
+    setCode(installed.installation, "LOYER", 19, "\"TVA \" +");
+    EXPECT_THROW(compute(), Error);
+    EXPECT_EQ(paidRows(installed), paid);
+    EXPECT_NE(ledgerOf(installed, 1), ledger);
+
+    setCode(installed.installation, "LOYER", 19, "\"TVA \" + ALLTRIM(libelle)");
+    compute();
+    EXPECT_EQ(ledgerOf(installed, 1), ledger);
+    EXPECT_EQ(paidRows(installed), paid);
 }
 
 TEST(Conversion, TheLedgerKeyIsWidenedOnlyWhenItIsNotYetFourCharacters)
