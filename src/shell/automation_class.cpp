@@ -4,6 +4,7 @@
 #include "shell/host_detection.h"
 #include "shell/main_window.h"
 #include "shell/owner_table_upgrade.h"
+#include "shell/release35_host.h"
 
 #include <QPointer>
 
@@ -73,6 +74,8 @@ private:
                                   .temporary = *temporary_});
         window_->setAttribute(Qt::WA_DeleteOnClose);
         window_->initdefaut(option == 1 ? StartMode::Automation : detection.mode);
+        if (const auto failure = copyRelease35Owners(*installation_))
+            window_->feedback().monmessage(*failure);
     }
 
     std::filesystem::path program_;
