@@ -229,7 +229,8 @@ TEST(ShippedMetadata, ListBarHasItsGroupsAndItemsInTheirPlaces)
     std::map<int, std::vector<std::string>> items;
     for (const auto& group : groups) {
         captions.push_back(group.alias);
-        EXPECT_NE(group.filtredef, "SYSTEM") << group.alias;
+        // Only the group of the metadata tables waits for system mode.
+        EXPECT_EQ(group.filtredef == "SYSTEM", group.alias == "Système") << group.alias;
         auto members = records("LBL");
         std::erase_if(members, [&](const Ztab& item) { return item.workarea != group.workarea; });
         std::sort(members.begin(), members.end(), [](auto& a, auto& b) { return a.rang < b.rang; });
@@ -237,14 +238,17 @@ TEST(ShippedMetadata, ListBarHasItsGroupsAndItemsInTheirPlaces)
             items[group.workarea].push_back(item.alias);
     }
 
-    EXPECT_THAT(captions, ElementsAre("Foncier HDRF", "Détails", "Outils", "Consultation"));
-    EXPECT_THAT(items[groups.at(0).workarea], ElementsAre("Déclarations"));
+    EXPECT_THAT(captions, ElementsAre("Foncier HDRF", "Détails", "Outils", "Consultation", "Système"));
+    EXPECT_THAT(items[groups.at(0).workarea],
+                ElementsAre("Déclarations", "Imprimé 2044", "Imprimé 2072", "Associés", "Meublés"));
     EXPECT_THAT(items[groups.at(1).workarea], ElementsAre("Revenus", "Charges", "Emprunts", "Travaux"));
     EXPECT_THAT(items[groups.at(2).workarea],
                 ElementsAre("Aide", "Tables Annexes", "Paramétrage", "Mode système"));
     EXPECT_THAT(items[groups.at(3).workarea],
                 ElementsAre("Propriétaires", "Immeubles", "Lots", "Locataires", "Fournisseurs", "Banques",
                             "Associés", "Comptes", "Journaux", "Tantièmes"));
+    EXPECT_THAT(items[groups.at(4).workarea],
+                ElementsAre("Ztab", "Tmenu", "Ztips", "Codeliste", "Cerfa", "Cerfar", "Cerfap", "Cerfac"));
 }
 
 TEST(ShippedMetadata, EveryListBarItemRunsAKnownCommandOnARecordThatExists)
@@ -252,6 +256,7 @@ TEST(ShippedMetadata, EveryListBarItemRunsAKnownCommandOnARecordThatExists)
     // A click finds its item again by its key: two items of one key would open the same thing.
     std::set<std::string> keys;
     const std::regex treeBar(R"re(TRMEPGEN\(ofrmref, "([^"]+)"\))re");
+    const std::regex listBar(R"re(\.trdisplay = \.F\.; LVMEPGEN\(ofrmref, "([^"]+)"\))re");
     const std::set<std::string> otherCommands = {R"re(trlrtf(ofrmref, "RTF", .T.))re",
                                                  "DO FORM frmparametrage", "menusystem(ofrmref)"};
     for (const auto& item : records("LBL")) {
@@ -259,6 +264,8 @@ TEST(ShippedMetadata, EveryListBarItemRunsAKnownCommandOnARecordThatExists)
         std::smatch match;
         if (std::regex_match(item.filtre, match, treeBar)) {
             EXPECT_NE(record("TRB", match[1].str()), nullptr) << item.bname << ": " << item.filtre;
+        } else if (std::regex_match(item.filtre, match, listBar)) {
+            EXPECT_NE(record("LVB", match[1].str()), nullptr) << item.bname << ": " << item.filtre;
         } else {
             EXPECT_TRUE(otherCommands.contains(item.filtre)) << item.bname << ": " << item.filtre;
         }
@@ -373,10 +380,17 @@ TEST(ShippedMetadata, FilterMenusApplyFiltersThatParse)
     auto menus = readFile<Tmenu>(shipped().velmdrfs / "tmenu.dbf");
     ASSERT_FALSE(menus.empty());
     for (const auto& entry : menus) {
-        ASSERT_EQ(entry.type, "b01") << entry.nomform;
-        EXPECT_NE(record("LVL", entry.nomform), nullptr) << entry.nomform;
-        if (entry.filtre != "NO FILTER") {
-            EXPECT_NO_THROW(Expression::parse(entry.filtre)) << entry.nomform << ": " << entry.filtre;
+        SCOPED_TRACE(entry.nomform + " " + entry.type + " " + entry.nbar);
+        ASSERT_THAT(entry.type, ::testing::AnyOf("b01", "cmd", "Imp"));
+        if (entry.type == "cmd") {
+            // A command menu is named by its toolbar; each entry but a separator runs a command.
+            EXPECT_EQ(trim(entry.filtre).empty(), trim(entry.libelle) == "\\-") << entry.libelle;
+            continue;
+        }
+        // Filter and print menus belong to a list.
+        EXPECT_NE(record("LVL", entry.nomform), nullptr);
+        if (entry.type == "b01" && entry.filtre != "NO FILTER") {
+            EXPECT_NO_THROW(Expression::parse(entry.filtre)) << entry.filtre;
         }
     }
 }
