@@ -8,12 +8,6 @@
 
 namespace drf::conversion {
 
-namespace {
-
-constexpr int rentGrouping = 101;
-
-} // namespace
-
 void convertOtherRevenues(ConversionRun& run)
 {
     const std::string defaultAccount = defaultRevenueAccount(run);

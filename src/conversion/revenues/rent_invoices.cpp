@@ -24,10 +24,32 @@
 
 namespace drf::conversion {
 
-namespace {
+Decimal EntryLines::called(Side partySide) const
+{
+    Decimal total;
+    auto add = [&](const tables::Mvtecr& line) {
+        Decimal onParty = partySide == Side::Debit ? line.mtdebt : line.mtcrdt;
+        Decimal onOther = partySide == Side::Debit ? line.mtcrdt : line.mtdebt;
+        total += onOther - onParty;
+    };
+    for (const auto& pending : lines_) {
+        add(pending.line);
+        if (pending.linked)
+            add(*pending.linked);
+    }
+    return total;
+}
 
-/// Grouping code of the rent natures.
-constexpr int rentGrouping = 101;
+void EntryLines::stage(Entry& entry) const
+{
+    for (const auto& pending : lines_)
+        if (pending.linked)
+            entry.stageLinked(pending.line, *pending.linked);
+        else
+            entry.stage(pending.line);
+}
+
+namespace {
 
 /// The housing-benefit rows of the owner (isolated tenant payments with a benefit code), by
 /// tenant, nature, voucher and benefit code; of rows that share these, the last one counts.
@@ -62,7 +84,7 @@ Decimal provisionOf(const v35::Compta& row)
 class RentWriter
 {
 public:
-    RentWriter(ConversionRun& run, RentSettings settings)
+    RentWriter(const ConversionRun& run, RentSettings settings)
         : settings_(std::move(settings))
         , benefits_(benefitRows(run))
     {}

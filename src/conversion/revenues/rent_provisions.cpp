@@ -12,31 +12,6 @@
 
 namespace drf::conversion {
 
-Decimal EntryLines::called(Side partySide) const
-{
-    Decimal total;
-    auto add = [&](const tables::Mvtecr& line) {
-        Decimal onParty = partySide == Side::Debit ? line.mtdebt : line.mtcrdt;
-        Decimal onOther = partySide == Side::Debit ? line.mtcrdt : line.mtdebt;
-        total += onOther - onParty;
-    };
-    for (const auto& pending : lines_) {
-        add(pending.line);
-        if (pending.linked)
-            add(*pending.linked);
-    }
-    return total;
-}
-
-void EntryLines::stage(Entry& entry) const
-{
-    for (const auto& pending : lines_)
-        if (pending.linked)
-            entry.stageLinked(pending.line, *pending.linked);
-        else
-            entry.stage(pending.line);
-}
-
 namespace {
 
 /// One amount called with the rent.

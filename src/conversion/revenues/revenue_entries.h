@@ -14,6 +14,9 @@
 
 namespace drf::conversion {
 
+/// Grouping code of the rent natures, which the rent family converts and the other revenues leave.
+constexpr int rentGrouping = 101;
+
 /// A tenant's V35 row joined with its tenant, its revenue nature and, for a payment, its bank.
 using TenantRow = WorkRow<tables::Client>;
 

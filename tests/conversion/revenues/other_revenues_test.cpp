@@ -28,6 +28,7 @@ TEST_F(OtherRevenues, AnInvoiceCallsItsAmountAndVatFromTheTenant)
                   invoice(7, 50.00_eur, 0.00_eur, 2, nature::depositCall),
                   invoice(8, 10.00_eur, -3.00_eur)};
     convertOtherRevenues(run);
+    EXPECT_TRUE(allBalanced());
 
     EXPECT_THAT(lines(), ElementsAre("1.1 tenant 41100055 D120.00 n0",        //
                                      "1.2 nature 70800004 C100.00 n4 t20 r3", //

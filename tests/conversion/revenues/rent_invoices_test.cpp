@@ -20,6 +20,7 @@ TEST_F(RentInvoices, APlainRentCallsTheRentAndItsProvisionFromTheTenant)
     benefitNotFound.apl = 3;
     run.compta = {rent(10, 500.00_eur, 50.00_eur), benefitNotFound};
     convertRentInvoices(run);
+    EXPECT_TRUE(allBalanced());
 
     EXPECT_THAT(lines(), ElementsAre("1.1 tenant 41100005 D550.00 n10", //
                                      "1.2 nature 70600001 C500.00 n1",  //
@@ -47,6 +48,7 @@ TEST_F(RentInvoices, AHousingBenefitIsCalledFromItsPayerAndItsPaymentsFollowTheR
     run.tparam.period = {day(1, 1), day(31, 12)}; // the benefit's slots are taken whatever their date
     run.compta = {withBenefit, benefit, rent(30, 100.00_eur, 0.00_eur)};
     convertRentInvoices(run);
+    EXPECT_TRUE(allBalanced());
 
     EXPECT_THAT(lines(), ElementsAre("1.1 tenant 41100005 D550.00 n10",        //
                                      "1.2 tenant 41100005 C200.00 n11",        //
@@ -82,6 +84,7 @@ TEST_F(RentInvoices, TheVatOfARentAndOfItsChargesFollowTheirLines)
     refund.dc = 1;
     run.compta = {taxed, refund};
     convertRentInvoices(run);
+    EXPECT_TRUE(allBalanced());
 
     EXPECT_THAT(lines(), ElementsAre("1.1 tenant 41100005 D1500.00 n10",       //
                                      "1.2 nature 70600001 C1000.00 n1 t20 r3", //
@@ -107,6 +110,7 @@ TEST_F(RentInvoices, ARentalContributionIsTheRentsOwnLineAndNoProvision)
     withContribution.tva = 120.00_eur; // neither written nor called
     run.compta = {withContribution};
     convertRentInvoices(run);
+    EXPECT_TRUE(allBalanced());
 
     EXPECT_THAT(lines(), ElementsAre("1.1 tenant 41100005 D615.00 n10",        //
                                      "1.2 nature 70600001 C600.00 n1 t2.5 r3", //
@@ -243,6 +247,7 @@ TEST_F(RentInvoices, AContributionBesideAHousingBenefitFollowsTheRentLine)
     r.autre2 = r.charges = 15.00_eur;
     run.compta = {r, benefitOf(r, 100.00_eur)};
     convertRentInvoices(run);
+    EXPECT_TRUE(allBalanced());
     EXPECT_THAT(lines(), ElementsAre("1.1 tenant 41100005 D515.00 n10",              //
                                      "1.2 tenant 41100005 C100.00 n11",              //
                                      "1.3 tenant 46700000 D100.00 n21",              //
@@ -271,6 +276,7 @@ TEST_F(RentInvoices, OnlyRentsOfKnownTenantsNaturesAndLotsAreConverted)
     deposit.codcharg = nature::deposit;
     run.compta = {bare, benefitOf(bare, 30.00_eur), parking, elsewhere, stranger, sideways, other, deposit};
     convertRentInvoices(run);
+    EXPECT_TRUE(allBalanced());
 
     EXPECT_THAT(lines(), ElementsAre("1.1 tenant 41100005 D100.00 n10",       //
                                      "1.2 tenant 41100005 C30.00 n11",        //

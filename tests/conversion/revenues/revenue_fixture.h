@@ -156,12 +156,22 @@ struct RevenueFixture : ::testing::Test
         return s;
     }
 
-    /// Debits less credits of each entry; 0 for a balanced one.
+    /// True when every entry's debits equal its credits.
+    bool allBalanced() const
+    {
+        for (const auto& [entry, difference] : imbalances())
+            if (!difference.isZero())
+                return false;
+        return true;
+    }
+
+    /// Debits less credits of each entry of the owner; 0 for a balanced one.
     std::map<int, Decimal> imbalances() const
     {
         std::map<int, Decimal> out;
         for (const auto& l : run.ledger.lines())
-            out[l.ecriture] += l.mtdebt - l.mtcrdt;
+            if (l.propr == run.propr)
+                out[l.ecriture] += l.mtdebt - l.mtcrdt;
         return out;
     }
 };

@@ -57,6 +57,7 @@ TEST_F(RevenuePayments, EachPaidSlotIsAnEntryOfTheTenantAndTheBank)
     refund.dc = 2;
     run.compta = {paid, deposit, isolated, benefit, refund};
     convertPayments();
+    EXPECT_TRUE(allBalanced());
 
     EXPECT_THAT(lines(), ElementsAre("1.1 tenant 41100005 C200.00 n1", //
                                      "1.2 bank 51200003 D200.00 n1",   //
