@@ -217,7 +217,8 @@ void makeDeclarationToolbar(GroupToolbar& toolbar, const DeclarationBar& bar)
     toolbar.setAction(3, [&window, &services, what = bar.print] { print(window, services, what); });
     toolbar.setAction(10, [&window, &services, &bar] { printMenu(window, services, bar); });
     if (!bar.prepares) {
-        toolbar.showOnly({3, 6, 10});
+        // Button 6 would have no action: the bar shows only what it can do.
+        toolbar.showOnly({3, 10});
         return;
     }
     toolbar.setAction(1, [&window, &services] { prepare(window, services); });

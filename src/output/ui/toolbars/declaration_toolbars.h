@@ -40,8 +40,8 @@ enum class DeclarationPrint
 struct DeclarationBar
 {
     std::string_view name;
-    /// Buttons 1 and 6 compute (and hide while the automatic calculation is on); otherwise only
-    /// button 6 shows, with no action.
+    /// Buttons 1 and 6 compute (and hide while the automatic calculation is on); otherwise both
+    /// are hidden.
     bool prepares = true;
     std::string_view prepareCaption = " Préparer";
     /// The caption of button 2; hidden when empty, the double click still opens the detail.

@@ -29,11 +29,7 @@ constexpr std::array bars = {
               .sorted = true,
               .filter = LedgerFilter::Period,
               .period = PeriodDialogKind::PeriodAndFees},
-    LedgerBar{.name = "clstbdrfdetail",
-              .heading = "ECRITURES DE REVENUS",
-              .sorted = true,
-              .filter = LedgerFilter::Hidden,
-              .goesBack = true},
+    LedgerBar{.name = "clstbdrfdetail", .heading = "ECRITURES DE REVENUS", .sorted = true, .goesBack = true},
 };
 
 /// The cursor of a sorted print; the layouts of the entry lists name it.
@@ -210,7 +206,6 @@ void makeLedgerToolbar(GroupToolbar& toolbar, const LedgerBar& bar)
         toolbar.setAction(4, [&window] { lastFilter(window); });
         break;
     case LedgerFilter::None:
-    case LedgerFilter::Hidden:
         break;
     }
     if (bar.filterMenu)
@@ -230,10 +225,13 @@ void makeLedgerToolbar(GroupToolbar& toolbar, const LedgerBar& bar)
             if (!remembered.empty())
                 window.LVMEPLIST(remembered);
         });
-        toolbar.showOnly({3, 6, 10});
-        return;
     }
-    toolbar.showOnly({3, 4, 5, 6, 10});
+    for (int number = 1; number <= buttonCount; ++number) {
+        const bool acts = number == 3 || number == 10 || (number == 4 && bar.filter != LedgerFilter::None) ||
+                          (number == 5 && bar.filterMenu) || (number == 6 && bar.goesBack);
+        toolbar.button(number)->setVisible(acts);
+    }
+    toolbar.place();
 }
 
 void makeGuaranteeToolbar(GroupToolbar& toolbar)

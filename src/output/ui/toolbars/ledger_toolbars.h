@@ -18,13 +18,12 @@ namespace drf::toolbars {
 
 class GroupToolbar;
 
-/// What button 4 of a ledger toolbar does.
+/// What button 4 of a ledger toolbar does. A bar shows only the buttons that have an action.
 enum class LedgerFilter
 {
-    None,       ///< shown, no action
+    None,       ///< nothing: hidden
     Period,     ///< the period dialog
     LastFilter, ///< the last entry of the list's filter menu, whatever its number
-    Hidden,     ///< not shown
 };
 
 /// One ledger toolbar, as it differs from the others.
@@ -37,9 +36,9 @@ struct LedgerBar
     bool sorted = false;
     LedgerFilter filter = LedgerFilter::None;
     PeriodDialogKind period = PeriodDialogKind::Period;
-    /// Button 5 opens the filter menu; otherwise it is shown without action (hidden on the detail).
+    /// Button 5 opens the filter menu; otherwise it is hidden.
     bool filterMenu = false;
-    /// Button 6 is " Retour" to the remembered list; otherwise it is shown without action.
+    /// Button 6 is " Retour" to the remembered list; otherwise it is hidden.
     bool goesBack = false;
 };
 
