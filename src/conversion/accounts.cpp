@@ -55,6 +55,16 @@ std::vector<Row> renumber(const tables::Installation& installation, std::string_
     return rows;
 }
 
+/// Sets an account; true when that changes it. The natures, shared by all owners, keep their
+/// accounts from one conversion to the next, and a record left as it is is not written again.
+bool assign(std::string& account, std::string value)
+{
+    if (account == value)
+        return false;
+    account = std::move(value);
+    return true;
+}
+
 std::string name(std::string_view text)
 {
     return std::string(trim(text));
@@ -211,16 +221,12 @@ void correction_compte(const tables::Installation& installation, const Conversio
                                               b.compta = account(512, b.code);
                                               return true;
                                           });
-    auto revenues = renumber<tables::Nature>(installation, "revenus", {"code", "nom", "compta"}, every,
-                                             [&](tables::Nature& n) {
-                                                 n.compta = account(706, n.code);
-                                                 return true;
-                                             });
-    auto charges = renumber<tables::Nature>(installation, "charg", {"code", "nom", "compta"}, every,
-                                            [&](tables::Nature& n) {
-                                                n.compta = account(611, n.code);
-                                                return true;
-                                            });
+    auto revenues =
+        renumber<tables::Nature>(installation, "revenus", {"code", "nom", "compta"}, every,
+                                 [&](tables::Nature& n) { return assign(n.compta, account(706, n.code)); });
+    auto charges =
+        renumber<tables::Nature>(installation, "charg", {"code", "nom", "compta"}, every,
+                                 [&](tables::Nature& n) { return assign(n.compta, account(611, n.code)); });
     auto suppliers = renumber<tables::Fourniss>(installation, "fourniss", {"propr", "code", "nom", "compta"},
                                                 ofOwner, [&](tables::Fourniss& f) {
                                                     f.compta = account(401, f.code);

@@ -45,11 +45,16 @@ RecordFilter ofOwner(const xbase::Table& source, std::string_view field, int pro
     return [index, propr](const xbase::RecordView& r) { return r.number(index).truncated() == propr; };
 }
 
-/// Empties `name` of the copy and copies every row of the same table of `from` into it.
-void replaceWhole(const fs::path& from, const fs::path& copy, std::string_view name)
+/// Empties `name` of the copy and copies every row of the same table of `from` into it, unless
+/// the copy holds those rows already; `renumbered` names a field that the conversion rewrites after
+/// the copy, which the comparison leaves out.
+void replaceWhole(const fs::path& from, const fs::path& copy, std::string_view name,
+                  std::string_view renumbered = {})
 {
     auto source = openTable(from, name, OpenMode::ReadOnly);
     auto target = openTable(copy, name);
+    if (holdsCopy(source, target, renumbered))
+        return;
     markAllDeleted(target);
     appendByFieldName(source, target);
 }
@@ -342,7 +347,7 @@ void copyOwner(const tables::Installation& installation, const ConversionCodes& 
     completeOwner(copy, codes, propr);
     replaceWhole(snapshot, copy, "mandat");
     for (auto name : referenceTables) {
-        replaceWhole(snapshot, copy, name);
+        replaceWhole(snapshot, copy, name, name == "charg" || name == "revenus" ? "compta" : "");
         if (std::ranges::find(deduplicated, name) != std::end(deduplicated)) {
             auto table = openTable(copy, name);
             supprimer_double(table);

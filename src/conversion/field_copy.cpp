@@ -75,7 +75,50 @@ void assign(xbase::RecordBuffer& record, const FieldPair& pair, const Value& val
     }
 }
 
+/// A field's value in one form whatever its type, to compare a copy with its source.
+std::string canonical(const Value& value)
+{
+    switch (value.type()) {
+    case Value::Type::Number:
+        return value.number().toString();
+    case Value::Type::Text:
+        return std::string(trimRight(value.text()));
+    case Value::Type::Logical:
+        return value.logical() ? "T" : "F";
+    case Value::Type::Date:
+        return value.date().dtos();
+    default:
+        return {};
+    }
+}
+
 } // namespace
+
+bool holdsCopy(const xbase::Table& source, const xbase::Table& target, std::string_view ignored)
+{
+    auto pairs = pairsByName(source, target);
+    std::erase_if(pairs, [&](const FieldPair& p) {
+        return !ignored.empty() &&
+               equalsNoCase(target.fields()[static_cast<std::size_t>(p.target)].name, ignored);
+    });
+    xbase::RecordReader from(source);
+    xbase::RecordReader to(target);
+    auto nextLive = [](xbase::RecordReader& reader) {
+        auto record = reader.next();
+        while (record && record->deleted())
+            record = reader.next();
+        return record;
+    };
+    for (;;) {
+        auto a = nextLive(from);
+        auto b = nextLive(to);
+        if (!a || !b)
+            return !a && !b;
+        for (const auto& pair : pairs)
+            if (canonical(a->value(pair.source)) != canonical(b->value(pair.target)))
+                return false;
+    }
+}
 
 std::vector<std::uint32_t> appendByFieldName(const xbase::Table& source, xbase::Table& target,
                                              const RecordFilter& keep, const RecordChange& change)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace drf::conversion {
@@ -22,6 +23,10 @@ using RecordChange = std::function<void(xbase::RecordBuffer&)>;
 /// changed by `change`, all in one transaction; returns the new record numbers.
 std::vector<std::uint32_t> appendByFieldName(const xbase::Table& source, xbase::Table& target,
                                              const RecordFilter& keep = {}, const RecordChange& change = {});
+
+/// True when the live records of `target` are, in order, the copies by field name of those of
+/// `source`, leaving out the field `ignored`.
+bool holdsCopy(const xbase::Table& source, const xbase::Table& target, std::string_view ignored = {});
 
 /// Marks every live record of `table` deleted, in one transaction.
 void markAllDeleted(xbase::Table& table);
