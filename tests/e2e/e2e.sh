@@ -72,6 +72,9 @@ opened_after() {
     return 1
 }
 
+# The windows of the module on the screen: the main window, and one more for each message box.
+boxes() { xdotool search --onlyvisible --name "Module DRF" 2>/dev/null | wc -l; }
+
 # Clicks at a point of the window's client area; the window is kept at the top left of the screen.
 click() { xdotool mousemove "$2" "$3" click "${4:-1}"; sleep 0.7; }
 keys() {
@@ -125,11 +128,44 @@ click "$main" 260 110   # the second owner of the tree
 keys "$main" Down Up
 shot 02-browse
 
+step "host: Préparer the first owner's return"
+click "$main" 260 92    # the first owner of the tree
+click "$main" 460 63    # "Préparer"
+sleep 2
+shot 03-prepared
+[[ $(boxes) -eq 2 ]] || fail "Préparer did not announce the finished computation"
+keys "$main" Return
+[[ $(boxes) -eq 1 ]] || fail "a second message followed the computation"
+/usr/bin/python3 - "$module/Datadrf" <<'EOF' || fail "Préparer left no paid rows for the first owner"
+import sys, pathlib, dbfread
+table = next(pathlib.Path(sys.argv[1]).glob("[fF][oO][nN][cC][iI][eE][rR].[dD][bB][fF]"))
+sys.exit(0 if any(row["PROPR"] == 1 for row in dbfread.DBF(str(table))) else 1)
+EOF
+shot 04-return
+
+step "host: the payments behind the first line of the return, and back"
+click "$main" 600 122
+xdotool click 1
+sleep 2
+shot 05-detail
+[[ $(boxes) -eq 1 ]] || fail "the detail of a line gave a message"
+click "$main" 580 65    # "Retour"
+shot 06-back
+
+step "host: Imprimer writes the form and opens it in the PDF reader"
+before=$(wc -l <"$out/opened.log")
+click "$main" 580 63    # "Imprimer"
+[[ $(boxes) -eq 1 ]] || fail "Imprimer gave a message"
+form=$(opened_after ".xfdf" "$before") || fail "Imprimer opened no form"
+xmllint --noout "$form" || fail "the form $form is not well-formed"
+grep -q "Martin" "$form" || fail "the form $form does not name the owner"
+shot 07-printed
+
 step "host: open a list of the host's accounts"
 click "$main" 40 660   # the last group of the list bar, "Consultation"
-shot 03-group
+shot 08-group
 click "$main" 45 180   # its first item
-shot 04-list
+shot 09-list
 
 step "host: export the list to a spreadsheet"
 before=$(wc -l <"$out/opened.log")
@@ -140,7 +176,7 @@ import sys, openpyxl
 sheet = openpyxl.load_workbook(sys.argv[1]).active
 assert sheet.max_row >= 1 and sheet.max_column >= 2, (sheet.max_row, sheet.max_column)
 " "$xlsx" || fail "the spreadsheet $xlsx does not read back"
-shot 03-export
+shot 10-export
 
 step "host: quit"
 keys "$main" ctrl+q
@@ -152,7 +188,7 @@ step "host: start again"
 drf=$!
 main=$(window_named "Module DRF") || fail "the main window did not come back"
 sleep 1
-shot 04-again
+shot 11-again
 keys "$main" ctrl+q
 ended "$drf" || fail "the second run did not end cleanly"
 
@@ -164,10 +200,10 @@ cmake --install "$build" --prefix "$alone" >/dev/null
 drf=$!
 picker=$(window_named "") || fail "nothing appeared without a host"
 sleep 1
-shot 05-alone-asks
+shot 12-alone-asks
 keys "$picker" Escape
 sleep 1
-shot 06-alone-refused
+shot 13-alone-refused
 if kill -0 "$drf" 2>/dev/null; then
     for id in $(xdotool search --onlyvisible --pid "$drf" 2>/dev/null); do keys "$id" Return; done
 fi
