@@ -1,5 +1,6 @@
 /// Time to lay out and draw a report of 5,000 rows in groups, with wrapped texts and totals: the
-/// work that stands between the user's click and the preview, here drawn into a PDF file.
+/// work that stands between the user's click and the preview, drawn into a PDF file and into the
+/// print preview itself.
 
 #include "platform/temporary_folder.h"
 #include "report/report_variables.h"
@@ -7,6 +8,8 @@
 #include "script/cursor.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -38,31 +41,70 @@ const Cursor& ledger()
     return *cursor;
 }
 
-void reportOfFiveThousandRows(benchmark::State& state)
+QApplication& application()
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "drf_bench_report";
     static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
+    static QApplication instance(argc, argv);
+    return instance;
+}
+
+/// The grand ledger layout in a folder of its own, with its heading variable.
+struct GrandLedger
+{
+    GrandLedger()
+    {
+        std::ofstream(folder.path() / "GRANDLIVRE.layout") << "cursor: ZSQL\n"
+                                                              "heading: \"GRAND LIVRE \" + zlibfiltre\n"
+                                                              "group: immeuble\n"
+                                                              "column: Libellé | libelle | 50\n"
+                                                              "column: Date | datereg | 15\n"
+                                                              "column: Montant HT | ht | 20 | total\n"
+                                                              "column: TVA | tva | 15 | total\n";
+        variables.set("zlibfiltre", "2011");
+    }
+
+    int run(const report::ReportOutput& output)
+    {
+        return report::runReport(folder.path(), "GRANDLIVRE", ledger(), variables, output);
+    }
 
     platform::TemporaryFolder folder;
-    std::ofstream(folder.path() / "GRANDLIVRE.layout") << "cursor: ZSQL\n"
-                                                          "heading: \"GRAND LIVRE \" + zlibfiltre\n"
-                                                          "group: immeuble\n"
-                                                          "column: Libellé | libelle | 50\n"
-                                                          "column: Date | datereg | 15\n"
-                                                          "column: Montant HT | ht | 20 | total\n"
-                                                          "column: TVA | tva | 15 | total\n";
     report::ReportVariables variables;
-    variables.set("zlibfiltre", "2011");
+};
+
+void reportOfFiveThousandRows(benchmark::State& state)
+{
+    application();
+    GrandLedger report;
     int pages = 0;
     for (auto _ : state)
-        pages = report::runReport(folder.path(), "GRANDLIVRE", ledger(), variables,
-                                  report::Pdf{folder.path() / "grandlivre.pdf"});
+        pages = report.run(report::Pdf{report.folder.path() / "grandlivre.pdf"});
     state.counters["pages"] = pages;
 }
 BENCHMARK(reportOfFiveThousandRows)->Unit(benchmark::kMillisecond);
+
+/// From the call to the preview being ready: the layout evaluated, the dialog opened and every page
+/// drawn into it. The dialog is closed as soon as its event loop runs, which is after its pages are
+/// drawn.
+void previewOfFiveThousandRows(benchmark::State& state)
+{
+    application();
+    GrandLedger report;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    closer.start(1);
+    int pages = 0;
+    for (auto _ : state)
+        pages = report.run(report::Preview{});
+    state.counters["pages"] = pages;
+}
+BENCHMARK(previewOfFiveThousandRows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
