@@ -4,6 +4,7 @@
 #include "computation/declaration_cursors.h"
 #include "computation/declaration_sources.h"
 #include "computation/paid_ledger.h"
+#include "output/lists/annex_lists.h"
 #include "explorer/explorer_control.h"
 #include "explorer/menus/menus.h"
 #include "shell/documents.h"
@@ -111,19 +112,100 @@ void registerDeclarations(Procedures& procedures, MainWindow& window)
                 ::drf::drfassoc(window.installation(), declarationNode(control), meuble.value_or(0));
             showView(interpreter, window, control, view, ViewKind::Associates);
         });
-    procedures.add("calculdrf", [&window](int propr) {
+    // calculdrf(owner [, year, fees, fees tax included, conversion start, end, fiscal start, end,
+    // furnished code]): what is left out is the window's declaration setting. Once the owner is
+    // computed the public `calculfait` is true, for the toolbar whose menu ran the command.
+    procedures.add("calculdrf", [&window](int propr, std::optional<int> annee, std::optional<int> honor,
+                                          std::optional<int> honorttc, std::optional<Date> cdeb,
+                                          std::optional<Date> cfin, std::optional<Date> fiscdeb,
+                                          std::optional<Date> fiscfin, std::optional<int> meuble) {
         const auto& declaration = window.settings().declaration;
-        const CalculationSettings calculation{.annee = declaration.fiscannee,
-                                              .honor = declaration.fischonor,
-                                              .honorttc = declaration.fischonorttc,
-                                              .conversion = {declaration.cdeb, declaration.cfin},
-                                              .fiscal = {declaration.fiscdeb, declaration.fiscfin},
-                                              .vmeuble = declaration.fiscmeuble};
-        return static_cast<int>(::drf::calculdrf(window.installation(), propr, calculation,
+        const CalculationSettings calculation{
+            .annee = annee.value_or(declaration.fiscannee),
+            .honor = honor ? *honor != 0 : declaration.fischonor,
+            .honorttc = honorttc ? *honorttc != 0 : declaration.fischonorttc,
+            .conversion = {cdeb.value_or(declaration.cdeb), cfin.value_or(declaration.cfin)},
+            .fiscal = {fiscdeb.value_or(declaration.fiscdeb), fiscfin.value_or(declaration.fiscfin)},
+            .vmeuble = meuble.value_or(declaration.fiscmeuble)};
+        const auto rows = static_cast<int>(::drf::calculdrf(window.installation(), propr, calculation,
                                                   release35Conversion(window.installation(), window))
                                     .rows);
+        window.publics().set("calculfait", Value(true));
+        return rows;
     });
     procedures.add("Calculdrftspropr", [&window] { window.calculateAll(); });
+}
+
+/// Leaves a list producer's `resultat` in the command's workspace; nothing when it built none.
+void keepResult(Interpreter& interpreter, MainWindow& window, const lists::CursorPtr& resultat)
+{
+    if (resultat == nullptr)
+        return;
+    Workspace& workspace =
+        interpreter.context().workspace != nullptr ? *interpreter.context().workspace : window.workspace();
+    workspace.putCursor(resultat);
+}
+
+/// A paid list's rows, its column titles for the reports (`zCOL` + n) and for the list.
+void showPaidList(Interpreter& interpreter, MainWindow& window, explorer::ExplorerControl& control,
+                  const lists::PaidList& list)
+{
+    keepResult(interpreter, window, list.resultat);
+    for (const auto& [name, title] : list.headings)
+        window.publics().set(name, Value(title));
+    for (const auto& [column, title] : list.columnTitles)
+        control.setLvcolumntext(column, QString::fromStdString(title));
+}
+
+/// The producers of the annex and detail lists, which the "[SQL]" lines of the list definitions
+/// run with the explorer and the furnished code. A node that names no owner builds nothing.
+void registerListProducers(Procedures& procedures, MainWindow& window)
+{
+    using Producer = std::function<lists::CursorPtr(const lists::ListSources&, const TreeNode&, int)>;
+    const auto addCursor = [&procedures, &window](std::string_view name, Producer produce) {
+        procedures.add(name, [&window, produce](Interpreter& interpreter, Object& explorer,
+                                                std::optional<int> meuble) {
+            const auto node = declarationNode(controlOf(explorer));
+            if (node.owner == 0)
+                return;
+            const auto sources = lists::readListSources(window.installation(), node.owner);
+            keepResult(interpreter, window, produce(sources, node, meuble.value_or(0)));
+        });
+    };
+    addCursor("drfint", &lists::drfint);
+    addCursor("etatdetail", &lists::etatdetail);
+    procedures.add("drftravaux", [&window](Interpreter& interpreter, Object& explorer, std::optional<int> meuble,
+                                           std::optional<std::string> filter) {
+        const auto node = declarationNode(controlOf(explorer));
+        if (node.owner == 0)
+            return;
+        const auto sources = lists::readListSources(window.installation(), node.owner);
+        keepResult(interpreter, window,
+                   lists::drftravaux(sources, node, meuble.value_or(0), filter.value_or(""), &interpreter.scope()));
+    });
+
+    using PaidProducer = std::function<lists::PaidList(const lists::ListSources&, const TreeNode&, int)>;
+    const auto addPaid = [&procedures, &window](std::string_view name, PaidProducer produce) {
+        // The revenue lists by tenant name their column model, which the host release decides.
+        procedures.add(name, [&window, produce](Interpreter& interpreter, Object& explorer,
+                                                std::optional<int> meuble, const Value&) {
+            auto& control = controlOf(explorer);
+            const auto node = declarationNode(control);
+            if (node.owner == 0)
+                return;
+            const auto sources = lists::readListSources(window.installation(), node.owner);
+            showPaidList(interpreter, window, control, produce(sources, node, meuble.value_or(0)));
+        });
+    };
+    const auto release = [&window] { return window.installation().versionvelm; };
+    addPaid("etatdrfRimm", [release](const lists::ListSources& sources, const TreeNode& node, int meuble) {
+        return lists::etatdrfRimm(sources, node, meuble, release());
+    });
+    addPaid("etatdrfRlocat", [release](const lists::ListSources& sources, const TreeNode& node, int meuble) {
+        return lists::etatdrfRlocat(sources, node, meuble, release());
+    });
+    addPaid("etatdrfCimm", &lists::etatdrfCimm);
+    addPaid("etatdrfClocat", &lists::etatdrfClocat);
 }
 
 } // namespace
@@ -134,6 +216,7 @@ void registerProcedures(Procedures& procedures, MainWindow& window)
     registerDocuments(procedures, window);
     registerHelpers(procedures, window);
     registerDeclarations(procedures, window);
+    registerListProducers(procedures, window);
 }
 
 } // namespace drf::shell
