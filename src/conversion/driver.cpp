@@ -133,17 +133,44 @@ void writeRun(const ConversionRun& run)
 
 } // namespace
 
-void modifstructmvtecr(const tables::Installation& installation)
+namespace {
+
+/// Gives the field `lettrage` of the table at `path` the form of a text of `width` characters
+/// that may not be null, unless it has that form already.
+void setMatchingKey(const std::filesystem::path& path, int width)
 {
-    auto path = tablePath(installation.velmdata, "mvtecr");
     {
         auto table = xbase::Table::open(path, OpenMode::ReadOnly);
         const auto& field = table.fields()[static_cast<std::size_t>(table.requireField("lettrage"))];
-        if (field.type == xbase::FieldType::Character && field.width == 4 && !field.nullable)
+        if (field.type == xbase::FieldType::Character && field.width == width && !field.nullable)
             return;
     }
     auto table = xbase::Table::open(path, OpenMode::Exclusive);
-    table.alterField("lettrage", xbase::FieldInfo::character("LETTRAGE", 4));
+    int key = table.requireField("lettrage");
+    xbase::RecordReader reader(table);
+    while (auto record = reader.next())
+        if (auto text = record->text(key); static_cast<int>(trim(text).size()) > width)
+            throw Error("Table " + path.string() + ", champ lettrage : la clé « " + std::string(trim(text)) +
+                        " » ne tient pas en " + std::to_string(width) +
+                        " caractères, la table est laissée telle quelle.");
+    table.alterField("lettrage", xbase::FieldInfo::character("LETTRAGE", width));
+}
+
+} // namespace
+
+void modifstructmvtecr(const tables::Installation& installation)
+{
+    setMatchingKey(tablePath(installation.velmdata, "mvtecr"), 4);
+}
+
+void modifstructFONCIER4(const tables::Installation& installation)
+{
+    setMatchingKey(tablePath(installation.velmdrfd, "foncier"), 4);
+}
+
+void modifstructFONCIER2(const tables::Installation& installation)
+{
+    setMatchingKey(tablePath(installation.velmdrfd, "foncier"), 2);
 }
 
 void convertir(const tables::Installation& installation, const ConversionRequest& request, Feedback& feedback)

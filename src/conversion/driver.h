@@ -37,5 +37,10 @@ void convertir(const tables::Installation& installation, const ConversionRequest
 /// `modifstructmvtecr`: makes the ledger's matching key `lettrage` a text of 4 characters that may
 /// not be null; a key that already has that form is left alone.
 void modifstructmvtecr(const tables::Installation& installation);
+/// `modifstructFONCIER4`: the same for the key of the ledger of paid amounts `foncier`.
+void modifstructFONCIER4(const tables::Installation& installation);
+/// `modifstructFONCIER2`: the key of `foncier` as a text of 2 characters, for older forms of it.
+/// A key that a row holds longer is refused, and the table left as it was.
+void modifstructFONCIER2(const tables::Installation& installation);
 
 } // namespace drf::conversion

@@ -216,6 +216,7 @@ void registerProcedures(Procedures& procedures, MainWindow& window)
     registerDocuments(procedures, window);
     registerHelpers(procedures, window);
     registerDeclarations(procedures, window);
+    registerConversionProcedures(procedures, window);
     registerListProducers(procedures, window);
 }
 

@@ -2,7 +2,9 @@
 
 #include "base/error.h"
 #include "conversion/copies.h"
+#include "conversion/deletion.h"
 #include "conversion/driver.h"
+#include "shell/main_window.h"
 
 namespace drf::shell {
 
@@ -35,6 +37,52 @@ OwnerConversion release35Conversion(const tables::Installation& installation, ex
     return [&installation, &window](int propr, const CalculationSettings& settings) {
         convertRelease35Owner(installation, window.feedback(), propr, settings);
     };
+}
+
+void registerConversionProcedures(Procedures& procedures, MainWindow& window)
+{
+    const auto& installation = window.installation();
+    auto year = [&window] {
+        const auto& declaration = window.settings().declaration;
+        return Period{declaration.fiscdeb, declaration.fiscfin};
+    };
+    auto rules = [&installation] { return conversion::DeletionRules::read(installation); };
+
+    procedures.add("convertir",
+                   [&installation, &window](int propr, std::optional<Date> start, std::optional<Date> end,
+                                            std::optional<int> honor, std::optional<int> honorttc) {
+                       conversion::convertir(installation,
+                                             {.propr = propr,
+                                              .period = {start.value_or(Date{}), end.value_or(Date{})},
+                                              .honor = honor.value_or(0) == 1,
+                                              .honorttc = honor.value_or(0) == 1 && honorttc.value_or(0) == 1,
+                                              .today = Date::today()},
+                                             window.feedback());
+                   });
+    procedures.add("initpropr", [&installation] { conversion::initpropr(installation); });
+    procedures.add("supprimerpropr", [&installation, rules](int propr) {
+        conversion::supprimerpropr(installation, rules(), propr);
+        return std::string();
+    });
+    procedures.add("supprimerloc", [&installation, rules, year](int propr, int tenant) {
+        return conversion::supprimerloc(installation, rules(), propr, tenant, year());
+    });
+    procedures.add("supprimerfourn", [&installation, rules, year](int propr, int supplier) {
+        return conversion::supprimerfourn(installation, rules(), propr, supplier, year());
+    });
+    procedures.add("supprimerbanque", [&installation, rules, year](int propr, int bank) {
+        return conversion::supprimerbanque(installation, rules(), propr, bank, year());
+    });
+    procedures.add("supprimerexe", [&installation, rules](int propr, Date first, Date last) {
+        conversion::supprimerexe(installation, rules(), propr, {first, last});
+        return std::string();
+    });
+    procedures.add("packer", [&installation] { conversion::packer(installation); });
+    procedures.add("RAZALL",
+                   [&installation, &window] { conversion::RAZALL(installation, window.feedback()); });
+    procedures.add("modifstructmvtecr", [&installation] { conversion::modifstructmvtecr(installation); });
+    procedures.add("modifstructFONCIER4", [&installation] { conversion::modifstructFONCIER4(installation); });
+    procedures.add("modifstructFONCIER2", [&installation] { conversion::modifstructFONCIER2(installation); });
 }
 
 } // namespace drf::shell

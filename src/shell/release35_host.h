@@ -5,6 +5,7 @@
 #include "base/feedback.h"
 #include "computation/paid_ledger.h"
 #include "explorer/list_window.h"
+#include "script/procedures.h"
 #include "tables/installation.h"
 
 #include <optional>
@@ -23,5 +24,13 @@ void convertRelease35Owner(const tables::Installation& installation, Feedback& f
 /// The conversion that the calculations run before an owner of a V35 host, telling the user
 /// through the window's messages.
 OwnerConversion release35Conversion(const tables::Installation& installation, explorer::ListWindow& window);
+
+class MainWindow;
+
+/// The conversion's operations that stored commands run by name: `convertir`, `initpropr`, the
+/// deletions (`supprimerpropr`, `supprimerloc`, `supprimerfourn`, `supprimerbanque` over the fiscal
+/// period of the window, `supprimerexe`), `packer`, `RAZALL`, and the matching-key forms
+/// `modifstructmvtecr`, `modifstructFONCIER4` and `modifstructFONCIER2`.
+void registerConversionProcedures(Procedures& procedures, MainWindow& window);
 
 } // namespace drf::shell

@@ -233,5 +233,25 @@ TEST(Conversion, TheLedgerKeyIsWidenedOnlyWhenItIsNotYetFourCharacters)
     EXPECT_EQ(table.fields()[static_cast<std::size_t>(table.requireField("lettrage"))].width, 4);
 }
 
+TEST(Conversion, ThePaidLedgersKeyIsNarrowedOnlyWhenEveryKeyFits)
+{
+    InstalledHost installed;
+    auto paid = installed.installation.velmdrfd / "foncier.dbf";
+    {
+        auto table = xbase::Table::open(paid, xbase::OpenMode::Shared);
+        tables::Foncier row{.propr = 1, .lettrage = "A12"};
+        tables::appendAll<tables::Foncier>(table, std::span(&row, 1));
+    }
+    auto widthOfKey = [&] {
+        auto table = xbase::Table::open(paid, xbase::OpenMode::ReadOnly);
+        return table.fields()[static_cast<std::size_t>(table.requireField("lettrage"))].width;
+    };
+    modifstructFONCIER4(installed.installation);
+    EXPECT_EQ(widthOfKey(), 4);
+    EXPECT_THROW(modifstructFONCIER2(installed.installation), Error) << "« A12 » would lose a character";
+    EXPECT_EQ(widthOfKey(), 4);
+    ASSERT_EQ(tables::readFile<tables::Foncier>(paid, {"lettrage"}).front().lettrage, "A12");
+}
+
 } // namespace
 } // namespace drf::conversion
