@@ -1,12 +1,13 @@
 #include "computation/ui/calculation_dialog.h"
 
+#include "explorer/bars/graphics.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +18,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace drf {
 
@@ -35,17 +35,6 @@ constexpr std::string_view hideDetailsText = "Sans Détail";
 QString qt(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-/// A picture of the Graphics folder by the name that the program gives it: "dernier16.bmp" is
-/// served by "dernier16.svg" when the folder has it. No file gives no picture.
-QIcon picture(const tables::Installation& installation, std::string_view name)
-{
-    auto file = installation.velmdrf / "Graphics" / std::filesystem::path(name);
-    for (const auto& candidate : {std::filesystem::path(file).replace_extension(".svg"), file})
-        if (std::filesystem::exists(candidate))
-            return QIcon(QString::fromStdU16String(candidate.u16string()));
-    return {};
 }
 
 QString dateText(Date date)
@@ -165,9 +154,12 @@ QWidget* CalculationDialog::buildButtons()
     buttons_ = new QWidget(this);
     auto* layout = new QHBoxLayout(buttons_);
     layout->setContentsMargins(0, 0, 0, 0);
-    detailsButton_ = new QPushButton(picture(installation(), "dernier16.bmp"), qt(showDetailsText), buttons_);
-    validate_ = new QPushButton(picture(installation(), "valider16.bmp"), qt("Valider"), buttons_);
-    cancel_ = new QPushButton(picture(installation(), "annuler16.bmp"), qt("Annuler"), buttons_);
+    detailsButton_ = new QPushButton(explorer::graphicsPicture(installation(), "dernier16.bmp"),
+                                     qt(showDetailsText), buttons_);
+    validate_ =
+        new QPushButton(explorer::graphicsPicture(installation(), "valider16.bmp"), qt("Valider"), buttons_);
+    cancel_ =
+        new QPushButton(explorer::graphicsPicture(installation(), "annuler16.bmp"), qt("Annuler"), buttons_);
     detailsButton_->setAutoDefault(false);
     cancel_->setAutoDefault(false);
     validate_->setDefault(true);
@@ -219,7 +211,8 @@ void CalculationDialog::toggleDetails()
     const bool show = details_->isHidden();
     details_->setVisible(show);
     detailsButton_->setText(qt(show ? hideDetailsText : showDetailsText));
-    detailsButton_->setIcon(picture(installation(), show ? "premier16.bmp" : "dernier16.bmp"));
+    detailsButton_->setIcon(
+        explorer::graphicsPicture(installation(), show ? "premier16.bmp" : "dernier16.bmp"));
     buttons_->layout()->activate();
     layout()->activate();
 }

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "computation/declaration_sources.h"
+#include "explorer/bars/graphics.h"
 #include "output/ui/dialogs/dialog_widgets.h"
 #include "output/ui/print/print_dispatch.h"
 #include "output/xfdf/form_columns.h"
@@ -125,7 +126,7 @@ DeclarationPrintDialog::DeclarationPrintDialog(explorer::ListWindow& window,
 
     auto* buttons = choiceButtons(this, installation);
     detailsButton_ = buttons->addButton(QStringLiteral("Voir Détails"), QDialogButtonBox::ActionRole);
-    detailsButton_->setIcon(graphicsPicture(installation, "modifier.bmp"));
+    detailsButton_->setIcon(explorer::graphicsPicture(installation, "modifier.bmp"));
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { window_.guarded([this] { validate(); }); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(detailsButton_, &QPushButton::clicked, this, &DeclarationPrintDialog::showDetails);

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "computation/declaration_sources.h"
+#include "explorer/bars/graphics.h"
 #include "output/xfdf/form_columns.h"
 
 #include <QDialog>
@@ -9,22 +10,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <filesystem>
-
 namespace drf {
 
 QString qtText(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QIcon graphicsPicture(const tables::Installation& installation, std::string_view name)
-{
-    auto file = installation.velmdrf / "Graphics" / std::filesystem::path(name);
-    for (const auto& candidate : {std::filesystem::path(file).replace_extension(".svg"), file})
-        if (std::filesystem::exists(candidate))
-            return QIcon(QString::fromStdU16String(candidate.u16string()));
-    return {};
 }
 
 QLabel* plainLabel(const QString& text, QWidget* parent)
@@ -47,10 +37,10 @@ QDialogButtonBox* choiceButtons(QWidget* parent, const tables::Installation& ins
 {
     auto* buttons = new QDialogButtonBox(parent);
     auto* validate = buttons->addButton(QStringLiteral("Valider"), QDialogButtonBox::AcceptRole);
-    validate->setIcon(graphicsPicture(installation, "valider16.bmp"));
+    validate->setIcon(explorer::graphicsPicture(installation, "valider16.bmp"));
     validate->setDefault(true);
     auto* cancel = buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
-    cancel->setIcon(graphicsPicture(installation, "annuler16.bmp"));
+    cancel->setIcon(explorer::graphicsPicture(installation, "annuler16.bmp"));
     return buttons;
 }
 

@@ -4,7 +4,6 @@
 
 #include "tables/installation.h"
 
-#include <QIcon>
 #include <QString>
 
 #include <string>
@@ -19,10 +18,6 @@ namespace drf {
 
 /// UTF-8 text as Qt holds it.
 QString qtText(std::string_view text);
-
-/// A picture of the Graphics folder by the name that the program gives it: "valider16.bmp" is
-/// served by "valider16.svg" when the folder has it. No file gives no picture.
-QIcon graphicsPicture(const tables::Installation& installation, std::string_view name);
 
 /// A label that shows its text as plain text: a name from the host is never read as markup.
 QLabel* plainLabel(const QString& text, QWidget* parent);
