@@ -5,6 +5,7 @@
 #include "computation/declaration_sources.h"
 #include "computation/paid_ledger.h"
 #include "output/lists/annex_lists.h"
+#include "output/ui/print/print_procedures.h"
 #include "explorer/explorer_control.h"
 #include "explorer/menus/menus.h"
 #include "shell/documents.h"
@@ -218,6 +219,7 @@ void registerProcedures(Procedures& procedures, MainWindow& window)
     registerDeclarations(procedures, window);
     registerConversionProcedures(procedures, window);
     registerListProducers(procedures, window);
+    registerPrinting(procedures, window);
 }
 
 } // namespace drf::shell

@@ -3,6 +3,7 @@
 #include "computation/ui/cerfa_editors.h"
 #include "explorer/forms/metadata_editors.h"
 #include "explorer/forms/record_form.h"
+#include "output/ui/print/print_procedures.h"
 #include "shell/main_window.h"
 
 namespace drf::shell {
@@ -38,6 +39,7 @@ void registerRecordForms(Procedures& forms, MainWindow& window)
         add(forms, window, description);
     for (const auto& description : cerfaEditors())
         add(forms, window, description);
+    registerPrintForms(forms, window);
 }
 
 } // namespace drf::shell

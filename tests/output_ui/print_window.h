@@ -48,6 +48,13 @@ inline void payRent(samplehost::LotRef lot, Decimal amount = 500.00_eur)
     lot.tenant().callRent({{samplehost::rent, amount}}, {.date = "01/03/2011"}).pay(amount, "05/03/2011");
 }
 
+/// The main window as stored commands see it.
+class PrintWindowObject final : public Object
+{
+public:
+    std::string objectName() const override { return "la fenêtre"; }
+};
+
 class PrintWindow final : public explorer::ListWindow
 {
 public:
@@ -69,9 +76,23 @@ public:
     Workspace& workspace() override { return cursors; }
     void run(std::string_view commands, std::string_view origin) override
     {
-        Interpreter interpreter({.publics = &variables, .workspace = &cursors});
-        interpreter.run(commands, origin);
+        Interpreter(commandContext()).run(commands, origin);
     }
+    CommandContext commandContext() override
+    {
+        return {.self = object,
+                .mainWindow = object,
+                .publics = &variables,
+                .workspace = &cursors,
+                .procedures = &procedures,
+                .forms = &forms};
+    }
+    Value call(Procedures::Kind kind, std::string_view name, std::vector<Value> arguments) override
+    {
+        Interpreter interpreter(commandContext());
+        return (kind == Procedures::Kind::Form ? forms : procedures).call(interpreter, name, arguments);
+    }
+    std::shared_ptr<Object> commandObject() override { return object; }
     bool LVMEPLIST(std::string_view, std::string_view, std::string_view) override { return true; }
     void openPdf(const std::filesystem::path& file) override { opened.push_back(file.filename().string()); }
     void guarded(const std::function<void()>& step) override
@@ -84,6 +105,10 @@ public:
     }
     int tabstype() const override { return 2; }
     void setClshelp(const std::string&) override {}
+    int popup(const std::vector<explorer::PopupItem>&) override { return 0; }
+    /// Reports of the commands go to a PDF file beside the installation.
+    report::ReportOutput reportOutput() const override { return report::Pdf{reportFile()}; }
+    std::filesystem::path reportFile() const { return place.velmdrf.parent_path() / "report.pdf"; }
 
     /// Leaves the cursors of the declaration list of `node` as the list definitions do: the
     /// view's cursors, and `ZSQL` from `source`.
@@ -108,6 +133,9 @@ public:
     QWidget parent;
     explorer::ExplorerControl control;
     std::vector<std::string> opened; ///< names of the files given to the PDF reader
+    Procedures procedures;
+    Procedures forms{Procedures::Kind::Form};
+    std::shared_ptr<Object> object = std::make_shared<PrintWindowObject>();
 };
 
 } // namespace drf::testing

@@ -141,7 +141,9 @@ void imprimpdf(explorer::ListWindow& window, int propr, int meuble, PdfMode mode
         printForm(window, propr, meuble, false, true);
         break;
     case PdfMode::SelectAddresses:
-        frmimprimdrf(window, {.propr = propr, .meuble = meuble, .selection = true});
+        frmimprimdrf(
+            window,
+            {.propr = propr, .meuble = meuble, .selection = true, .reportOutput = window.reportOutput()});
         break;
     case PdfMode::SavedChoice:
         printForm(window, propr, meuble, true, false);
