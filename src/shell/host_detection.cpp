@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "platform/path.h"
+#include "shell/captions.h"
 
 #include <algorithm>
 #include <span>
@@ -252,13 +253,15 @@ std::optional<fs::path> storedHostFolder(std::string_view vPathInit)
 
 std::string hostFolderPrompt(const Installation& installation)
 {
-    return "Indiquer le dossier où est installé " + installation.happlivelm + " " + installation.hversion +
-           ".";
+    const auto captions = shownCaptions(installation);
+    const std::string version = captions.hversion.empty() ? std::string() : " " + captions.hversion;
+    return "Indiquer le dossier où est installé " + captions.happlivelm + version + ".";
 }
 
 std::string hostFolderTitle(const Installation& installation)
 {
-    return installation.hcopyright + " - " + installation.happli;
+    const auto captions = shownCaptions(installation);
+    return captions.hcopyright + " - " + captions.happli;
 }
 
 bool holdsVelm41(const fs::path& folder)

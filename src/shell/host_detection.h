@@ -79,9 +79,10 @@ std::optional<std::string> refusedReleaseMessage(const tables::Installation& ins
 /// drive letter up to its last separator, so that a folder stored with its trailing backslash gives
 /// that folder and one stored without loses its last component.
 std::optional<std::filesystem::path> storedHostFolder(std::string_view vPathInit);
-/// The folder dialog's prompt: "Indiquer le dossier où est installé <happlivelm> <hversion>.".
+/// The folder dialog's prompt: "Indiquer le dossier où est installé <happlivelm> <hversion>.", with
+/// the build's captions in place of empty ones and no blank before an empty version.
 std::string hostFolderPrompt(const tables::Installation& installation);
-/// The folder dialog's title: "<hcopyright> - <happli>".
+/// The folder dialog's title: "<hcopyright> - <happli>", with the build's captions in place of empty ones.
 std::string hostFolderTitle(const tables::Installation& installation);
 /// True when `folder` holds "velm41.exe".
 bool holdsVelm41(const std::filesystem::path& folder);

@@ -12,6 +12,7 @@
 #include "output/ui/toolbars.h"
 #include "platform/path.h"
 #include "shell/about_box.h"
+#include "shell/captions.h"
 #include "shell/documents.h"
 #include "shell/explorer_object.h"
 #include "shell/host_session.h"
@@ -113,7 +114,9 @@ MainWindow::MainWindow(MainWindowSetup setup)
         feedback_ = ownFeedback_.get();
     }
     if (!askPassword_)
-        askPassword_ = askSystemPassword;
+        askPassword_ = [this](QWidget* parent, std::optional<int> masterPassword) {
+            return askSystemPassword(parent, masterPassword, installation_);
+        };
     if (!askHostFolder_)
         askHostFolder_ = [](QWidget* parent,
                             const QString& question) -> std::optional<std::filesystem::path> {
@@ -306,8 +309,9 @@ void MainWindow::initdefaut(StartMode mode)
     toolbar_.replace(toolbars_, "clsbarnavexplorer", *this, explorer_->containernav());
     toolbar_.barnav()->hide();
     explorer_->setLvmargintop(0);
-    setWindowTitle(QString::fromStdString(installation_.happli + " " + installation_.hdrf + " - " +
-                                          installation_.hcopyright));
+    const auto captions = shownCaptions(installation_);
+    setWindowTitle(
+        QString::fromStdString(captions.happli + " " + installation_.hdrf + " - " + captions.hcopyright));
     marks_ = buildMainMenu(*menuBar(), menuActions());
     applyPosition();
     guarded([this] { mepcouleurs(); });
@@ -337,9 +341,7 @@ void MainWindow::recherchervelm41()
         useHost41(installation_, *stored);
         return;
     }
-    const QString question =
-        QString::fromStdString("Indiquer le dossier où est installé " + installation_.happlivelm + " " +
-                               installation_.hversion + ".");
+    const QString question = QString::fromStdString(hostFolderPrompt(installation_));
     if (const auto chosen = askHostFolder_(this, question); chosen && holdsVelm41(*chosen)) {
         useHost41(installation_, *chosen);
         storeHostFolder(settingsFile_, vPathInitValue(*chosen));
@@ -477,7 +479,8 @@ void MainWindow::switchAutoCalculation()
 
 void MainWindow::confirmGroupingReplacement()
 {
-    const QString title = QString::fromStdString(installation_.happli + " - " + installation_.hcopyright);
+    const auto captions = shownCaptions(installation_);
+    const QString title = QString::fromStdString(captions.happli + " - " + captions.hcopyright);
     switch (installation_.versionvelm) {
     case tables::HostRelease::V35:
         QMessageBox::information(this, title, "Non disponible dans la version 3.5");

@@ -1,5 +1,7 @@
 #include "shell/message_box.h"
 
+#include "shell/captions.h"
+
 #include <QMessageBox>
 #include <QProgressDialog>
 
@@ -16,8 +18,8 @@ QString fromUtf8(std::string_view text)
 
 QString messageTitle(const tables::Installation& installation)
 {
-    return QString::fromStdString(installation.hcopyright + " - " + installation.happli + " " +
-                                  installation.hdrf);
+    const auto captions = shownCaptions(installation);
+    return QString::fromStdString(captions.hcopyright + " - " + captions.happli + " " + installation.hdrf);
 }
 
 MessageBoxFeedback::MessageBoxFeedback(const tables::Installation& installation, QWidget* parent)

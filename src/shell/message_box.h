@@ -17,7 +17,8 @@ class QProgressDialog;
 
 namespace drf::shell {
 
-/// The title of `monmessage`'s box: `hcopyright` + " - " + `happli` + " " + `hdrf`.
+/// The title of `monmessage`'s box: `hcopyright` + " - " + `happli` + " " + `hdrf`, with the
+/// build's captions in place of empty ones.
 QString messageTitle(const tables::Installation& installation);
 
 class MessageBoxFeedback : public Feedback

@@ -1,12 +1,13 @@
 #include "shell/system_lock.h"
 
+#include "explorer/bars/graphics.h"
+
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace drf::shell {
@@ -51,7 +52,8 @@ bool passwordAccepted(const QString& typed, int key, std::optional<int> masterPa
     return value == derivedPassword(key) || (masterPassword && value == *masterPassword);
 }
 
-SystemLockDialog::SystemLockDialog(const QDateTime& now, std::optional<int> masterPassword, QWidget* parent)
+SystemLockDialog::SystemLockDialog(const QDateTime& now, std::optional<int> masterPassword, QWidget* parent,
+                                   const QIcon& validatePicture, const QIcon& cancelPicture)
     : QDialog(parent)
     , key_(challengeKey(now))
     , masterPassword_(masterPassword)
@@ -74,8 +76,9 @@ SystemLockDialog::SystemLockDialog(const QDateTime& now, std::optional<int> mast
 
     auto* buttons = new QDialogButtonBox(this);
     auto* validateButton = buttons->addButton("Valider", QDialogButtonBox::AcceptRole);
-    buttons->addButton("Annuler", QDialogButtonBox::RejectRole);
-    validateButton->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    auto* cancelButton = buttons->addButton("Annuler", QDialogButtonBox::RejectRole);
+    validateButton->setIcon(validatePicture);
+    cancelButton->setIcon(cancelPicture);
     validateButton->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &SystemLockDialog::validate);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -99,9 +102,12 @@ void SystemLockDialog::validate()
         reject();
 }
 
-bool askSystemPassword(QWidget* parent, std::optional<int> masterPassword)
+bool askSystemPassword(QWidget* parent, std::optional<int> masterPassword,
+                       const tables::Installation& installation)
 {
-    SystemLockDialog dialog(QDateTime::currentDateTime(), masterPassword, parent);
+    SystemLockDialog dialog(QDateTime::currentDateTime(), masterPassword, parent,
+                            explorer::graphicsPicture(installation, "valider16.bmp"),
+                            explorer::graphicsPicture(installation, "annuler16.bmp"));
     return dialog.exec() == QDialog::Accepted;
 }
 

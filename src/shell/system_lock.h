@@ -9,8 +9,11 @@
 /// clock moves on to the next quarter before the user presses "Valider". The typed text is hidden
 /// and compared as a number; a wrong password is not reported.
 
+#include "tables/installation.h"
+
 #include <QDateTime>
 #include <QDialog>
+#include <QIcon>
 
 #include <optional>
 
@@ -32,7 +35,9 @@ class SystemLockDialog : public QDialog
 {
     Q_OBJECT
 public:
-    SystemLockDialog(const QDateTime& now, std::optional<int> masterPassword, QWidget* parent = nullptr);
+    /// The buttons show `validatePicture` and `cancelPicture` when they are given.
+    SystemLockDialog(const QDateTime& now, std::optional<int> masterPassword, QWidget* parent = nullptr,
+                     const QIcon& validatePicture = {}, const QIcon& cancelPicture = {});
 
     int key() const { return key_; }
     QLineEdit* passwordBox() const { return password_; }
@@ -48,7 +53,9 @@ private:
     QLineEdit* password_ = nullptr;
 };
 
-/// Shows the dialog at the current time; true when an accepted password was given.
-bool askSystemPassword(QWidget* parent, std::optional<int> masterPassword);
+/// Shows the dialog at the current time, with the buttons' pictures of the module's Graphics
+/// folder; true when an accepted password was given.
+bool askSystemPassword(QWidget* parent, std::optional<int> masterPassword,
+                       const tables::Installation& installation);
 
 } // namespace drf::shell

@@ -71,13 +71,8 @@ void openSelectedRow(ListWindow& window)
 {
     const ExplorerControl& explorer = window.explorer();
     const int row = explorer.lvListIndex();
-    if (row < 0) {
-        if (trim(window.state().list.frmopenname).empty())
-            window.feedback().monmessage(hostEditsMessage(window.installation()));
-        else
-            window.feedback().monmessage("Choisir d'abord une ligne de la liste.");
+    if (row < 0)
         return;
-    }
     const int key = static_cast<int>(explorer.lvlistdata(row));
     openForm(window, explorer.lvlistcargo(row).toStdString(), key, false, {});
 }

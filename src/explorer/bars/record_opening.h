@@ -31,7 +31,8 @@ TreeKeys treeKeys(const SelectedNode& node);
 
 /// Créer: the list's record form `frmopenname` for a new record with `keys`.
 void createRecord(ListWindow& window, TreeKeys keys);
-/// Ouvrir: the selected row's record form (`lvlistcargo`) on its key (`lvlistdata`).
+/// Ouvrir: the selected row's record form (`lvlistcargo`) on its key (`lvlistdata`); nothing at all
+/// when no row is selected.
 void openSelectedRow(ListWindow& window);
 
 } // namespace drf::explorer

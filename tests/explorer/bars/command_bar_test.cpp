@@ -118,6 +118,16 @@ TEST_F(Bars, OuvrirAndADoubleClickOpenTheSelectedRowsRecord)
                 ElementsAre(ElementsAre(0, 42, 0, 0, 0, 0), ElementsAre(0, 42, 0, 0, 0, 0),
                             ElementsAre(0, 41, 0, 0, 0, 0)));
     EXPECT_EQ(window.state_.list.formouvert, 3);
+
+    window.formsOpened.clear();
+    window.explorer().setLvListIndex(-1);
+    for (bool hostEdits : {false, true}) {
+        if (hostEdits)
+            window.state_.list.frmopenname.clear();
+        click(commands, 2);
+        EXPECT_TRUE(window.formsOpened.empty()) << "no row selected";
+        EXPECT_TRUE(window.feedback_.messages.empty()) << "no row selected: not even a message";
+    }
 }
 
 TEST_F(Bars, AListWithoutARecordFormIsEditedInTheHostProgram)
