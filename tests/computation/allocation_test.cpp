@@ -456,6 +456,24 @@ TEST(Allocation, OfCallLinesWithDifferentTenantsTheFirstNamesTheTenant)
     EXPECT_EQ(rows[0].code, 42);
 }
 
+TEST(Allocation, ANatureCodeOfBothTablesTakesTheGroupingOfItsOwnKind)
+{
+    // Code 1 is a revenue of grouping 101 and also a charge of grouping 360.
+    Books b;
+    b.shared.charg.push_back({.code = rent, .regroup = 360});
+    b.rentCall("01/03/2011", 42, "AA", {{rent, 100.00_eur}});
+    b.pay("05/03/2011", 1, "411T", "AA", 100.00_eur);
+    b.invoice("01/03/2011", 3, "F1", {{rent, 40.00_eur}});
+    b.pay("05/03/2011", 2, "401S", "F1", 40.00_eur);
+
+    std::map<int, std::tuple<int, Decimal>> byKind;
+    for (const auto& r : b.allocate())
+        byKind[r.typnature] = {r.regroup, r.ht};
+
+    EXPECT_THAT(byKind, ElementsAre(std::pair{1, std::tuple{101, 100.00_eur}},
+                                    std::pair{2, std::tuple{360, 40.00_eur}}));
+}
+
 TEST(Allocation, ALoanRepaymentIsTakenWholeOnce)
 {
     Books b;
