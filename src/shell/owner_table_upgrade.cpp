@@ -46,10 +46,10 @@ Additions missingFrom(const xbase::Table& table)
 /// The reason to leave the table as it stands, if there is one, else what it lacks.
 std::optional<OwnerTableUpgrade> reasonToLeave(const xbase::Table& table, const Additions& missing)
 {
-    if (table.tags().size() > mostTagsBeforeUpgrade)
-        return OwnerTableUpgrade::TakenAsUpgraded;
     if (missing.empty())
         return OwnerTableUpgrade::Complete;
+    if (table.tags().size() > mostTagsBeforeUpgrade)
+        return OwnerTableUpgrade::TakenAsUpgraded;
     if (table.inContainer())
         return OwnerTableUpgrade::InContainer;
     return std::nullopt;

@@ -4,6 +4,8 @@
 #include "computation/host_books.h"
 #include "explorer/explorer_control.h"
 #include "explorer/list_bar.h"
+#include "platform/automation.h"
+#include "platform/path.h"
 #include "qt_application.h"
 #include "shell/about_box.h"
 #include "shell/navigation.h"
@@ -95,7 +97,8 @@ struct Started
 {
     explicit Started(ModuleCopy& module, Settings settings = {}, bool passwordAccepted = false,
                      int timerDelay = 3600 * 1000, StartMode mode = StartMode::HostFound,
-                     std::optional<fs::path> chosenHost = std::nullopt)
+                     std::optional<fs::path> chosenHost = std::nullopt,
+                     const platform::AutomationRegistry* automationClasses = nullptr)
         : temporary(fs::temp_directory_path())
         , window({.installation = module.installation,
                   .settings = std::move(settings),
@@ -116,7 +119,8 @@ struct Started
                   .calculationWait =
                       [](QObject* owner, std::chrono::milliseconds, std::function<void()> fire) {
                           QTimer::singleShot(0, owner, std::move(fire));
-                      }})
+                      },
+                  .automationClasses = automationClasses})
     {
         window.initdefaut(mode);
     }
@@ -537,6 +541,31 @@ TEST(MainWindow, WithoutAHostItAsksForItsFolderAndElseOpensOnTheDemonstrationDat
         EXPECT_EQ(loadSettings(module.settingsFile()).vPathInit, vPathInitValue(host))
             << "the choice is kept";
     }
+}
+
+TEST(MainWindow, ItOpensOnTheDataOfTheHostsActiveSession)
+{
+    testing::application();
+    ModuleCopy module;
+    const auto session = module.installation.vpathinit / "Agence Nord";
+    fs::copy(module.installation.velmdata, session, fs::copy_options::recursive);
+    std::string told;
+    platform::AutomationRegistry classes;
+    classes.add("talkov01.objsession", [&told] {
+        auto component = std::make_unique<platform::AutomationDispatch>("talkov01.objsession");
+        component->addMethod("initvp", [](auto) { return platform::AutomationValue(true); });
+        component->addMethod("sessionactive", [](auto) { return platform::AutomationValue("Agence Nord"); });
+        component->addProperty(
+            "velmdata", [&told] { return platform::AutomationValue(told); },
+            [&told](const platform::AutomationValue& value) { told = std::get<std::string>(value.data); });
+        return component;
+    });
+
+    Started started(module, {}, false, 3600 * 1000, StartMode::HostFound, std::nullopt, &classes);
+
+    EXPECT_EQ(module.installation.velmdata, session);
+    EXPECT_EQ(told, platform::toUtf8(session));
+    EXPECT_GT(started.explorer().trchildren(0), 0) << "the owners of the session's data";
 }
 
 TEST(MainWindow, TheAboutBoxShowsTheModuleTheHostAndTheForms)

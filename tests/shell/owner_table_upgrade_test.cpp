@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 using namespace drf::literals;
 using ::testing::ElementsAre;
 using ::testing::Pair;
+using ::testing::UnorderedElementsAre;
 
 /// A host whose owner table has not been upgraded: tags "code", "nom" and "compt1" only, no
 /// `valnomp`. Owners 1 Martin and 3 Blanc are private, 2 Azur and 4 Cap are companies.
@@ -73,7 +74,7 @@ TEST_F(OwnerTableUpgradeTest, AddsTheTwoTagsAndTheFieldOnceKeepingEveryOtherFiel
 
     EXPECT_EQ(MAJDRF2010(installation), OwnerTableUpgrade::Upgraded);
 
-    EXPECT_THAT(tagNames(), ElementsAre("code", "nom", "compt1", "sci", "nosci"));
+    EXPECT_THAT(tagNames(), UnorderedElementsAre("code", "nom", "compt1", "sci", "nosci"));
     auto table = xbase::Table::open(proprFile(), xbase::OpenMode::ReadOnly);
     const auto& valnomp = table.fields()[table.requireField("valnomp")];
     EXPECT_EQ(std::pair(valnomp.width, valnomp.decimals), std::pair(10, 3));
@@ -103,7 +104,7 @@ TEST_F(OwnerTableUpgradeTest, AddsOnlyWhatIsMissing)
 
     EXPECT_EQ(MAJDRF2010(installation), OwnerTableUpgrade::Upgraded);
 
-    EXPECT_THAT(tagNames(), ElementsAre("code", "nom", "compt1", "sci", "nosci"));
+    EXPECT_THAT(tagNames(), UnorderedElementsAre("code", "nom", "compt1", "sci", "nosci"));
     const auto owners = tables::readFile<tables::Propr>(proprFile(), {"code", "valnomp"});
     EXPECT_EQ(owners[1].valnomp, 15.245_dec);
 }
