@@ -1,8 +1,10 @@
 #include "xbase/journal.h"
 
 #include "xbase/errors.h"
+#include "xbase/table_impl.h"
 
 #include "platform/file.h"
+#include "platform/lock.h"
 #include "platform/path.h"
 
 #include <optional>
@@ -179,7 +181,11 @@ void playBack(const fs::path& path, const Journal& journal)
         restore(path.parent_path(), file);
 }
 
-void rollBackLeftoverJournal(const fs::path& table)
+namespace {
+
+/// Plays back or removes the journal beside `table`; a journal that names its master in another
+/// table is settled from the master, once its writer is known to be gone.
+void settleJournal(const fs::path& table, std::chrono::milliseconds wait)
 {
     auto path = journalPath(table);
     auto found = platform::findNoCase(path.parent_path().empty() ? fs::path(".") : path.parent_path(),
@@ -197,7 +203,7 @@ void rollBackLeftoverJournal(const fs::path& table)
             removeDurably(*found);
             return;
         }
-        rollBackLeftoverJournal(fs::path(master).replace_extension(".dbf"));
+        rollBackLeftoverJournal(fs::path(master).replace_extension(".dbf"), wait);
         return;
     }
     for (const auto& other : journal->others) {
@@ -211,6 +217,27 @@ void rollBackLeftoverJournal(const fs::path& table)
     for (const auto& other : journal->others)
         removeDurably(platform::fromUtf8(other));
     removeDurably(*found);
+}
+
+} // namespace
+
+void playBackJournal(const fs::path& table)
+{
+    settleJournal(table, platform::defaultLockWait);
+}
+
+void rollBackLeftoverJournal(const fs::path& table, std::chrono::milliseconds wait)
+{
+    auto path = journalPath(table);
+    auto folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    if (!platform::findNoCase(folder, platform::toUtf8(path.filename())))
+        return;
+    // A committing writer holds the table's lock from before its journal exists until after it is
+    // gone: while it holds it the journal is live, and playing it back would undo the writer's
+    // changes under its feet. Once we hold the lock, a journal still there is a dead writer's.
+    auto file = platform::File::open(table, platform::OpenMode::ReadWrite);
+    auto lock = platform::RangeLock::lock(file, tableLockRange(), wait);
+    settleJournal(table, wait);
 }
 
 } // namespace drf::xbase

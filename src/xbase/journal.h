@@ -14,6 +14,7 @@
 /// A journal ends with a checksum of its contents. A journal without a valid one was cut short while
 /// it was written, before any file was changed, and is only removed.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -48,7 +49,12 @@ std::filesystem::path journalPath(const std::filesystem::path& table);
 void writeJournal(const std::filesystem::path& path, const Journal& journal);
 /// Restores the files that a journal describes and syncs them.
 void playBack(const std::filesystem::path& path, const Journal& journal);
-/// Plays back or removes the journal left beside `table`, if there is one.
-void rollBackLeftoverJournal(const std::filesystem::path& table);
+/// Plays back or removes the journal left beside `table` by a writer that died, if there is one.
+/// While a live writer commits, waits up to `wait` for it to end, then fails with the error of a
+/// table in use.
+void rollBackLeftoverJournal(const std::filesystem::path& table, std::chrono::milliseconds wait);
+/// Plays back or removes the journal beside `table` at once: for the writer itself, which holds the
+/// table's lock, after a failed commit.
+void playBackJournal(const std::filesystem::path& table);
 
 } // namespace drf::xbase

@@ -261,7 +261,7 @@ Table Table::openFiles(const fs::path& path, OpenMode mode, OpenOptions options,
     impl->mode = mode;
     impl->options = options;
     platform::finishSwap(swapPlanPath(*resolved), options.lockWait);
-    rollBackLeftoverJournal(*resolved);
+    rollBackLeftoverJournal(*resolved, options.lockWait);
     impl->file = platform::File::open(*resolved, fileModeFor(mode), sharingFor(mode));
     impl->header = readHeader(*impl->file, impl->fileName);
     if (mode == OpenMode::Shared)

@@ -7,6 +7,7 @@
 #include "platform/path.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace drf::xbase {
@@ -62,6 +63,23 @@ void runBytes(const HeldRecords& held, RecordRun run, std::string& block)
         block += it->second;
 }
 
+/// Where `a` and `b` first differ from `at` on, or `length` when they are alike up to there. Eight
+/// bytes are compared at a time, since a run of records mostly differs in a byte per record.
+std::size_t nextDifference(std::string_view a, std::string_view b, std::size_t at, std::size_t length)
+{
+    for (; at + 8 <= length; at += 8) {
+        std::uint64_t left = 0;
+        std::uint64_t right = 0;
+        std::memcpy(&left, a.data() + at, 8);
+        std::memcpy(&right, b.data() + at, 8);
+        if (left != right)
+            break;
+    }
+    while (at < length && a[at] == b[at])
+        ++at;
+    return at;
+}
+
 /// Journals the stretches where `now` differs from `old` (the file's bytes at its offset).
 /// Stretches a few bytes apart are journaled as one, the bytes between them being alike.
 void journalDifferences(const JournalRegion& old, std::string_view now, std::vector<JournalRegion>& regions)
@@ -70,8 +88,7 @@ void journalDifferences(const JournalRegion& old, std::string_view now, std::vec
     auto length = std::min(old.bytes.size(), now.size());
     std::size_t at = 0;
     while (at < length) {
-        while (at < length && old.bytes[at] == now[at])
-            ++at;
+        at = nextDifference(old.bytes, now, at, length);
         if (at == length)
             break;
         auto start = at;
@@ -280,7 +297,7 @@ void abandon(const std::vector<Table*>& tables, const std::vector<Table*>& chang
 {
     try {
         if (applied && !changed.empty())
-            rollBackLeftoverJournal(changed.front()->path());
+            playBackJournal(changed.front()->path());
         else
             for (auto it = paths.rbegin(); it != paths.rend(); ++it)
                 platform::removeFile(*it);
