@@ -204,7 +204,8 @@ void lockForCommit(Table::Impl& impl, HeldLocks& locks)
         4);
     if (count != impl.held->fileCount || (impl.memo && impl.memo->othersWroteSinceHold()) ||
         (impl.index && impl.index->changedByOthers()) || recordsChangedMeanwhile(impl))
-        throw fileError("Table modifiée par un autre programme pendant la transaction", impl.fileName);
+        throw ChangedMeanwhile("Table modifiée par un autre programme pendant la transaction : " +
+                               impl.fileName);
 }
 
 /// Writes what the transaction held. Any order will do, since the journal restores every byte and

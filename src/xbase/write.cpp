@@ -311,7 +311,8 @@ struct DeferredOrder
     std::uint32_t tag = 0;
     std::uint32_t recno = 0;
     std::uint32_t sequence = 0;
-    std::uint32_t entry = 0; ///< in the deferred changes
+    std::uint32_t entry = 0;   ///< in the deferred changes
+    std::uint32_t keySize = 0; ///< so that keys that `keyStart` holds whole are never looked up
 };
 
 std::uint64_t keyStart(std::string_view key)
@@ -330,17 +331,16 @@ std::vector<DeferredOrder> deferredOrder(const std::vector<DeferredEntry>& defer
     for (std::size_t i = 0; i < deferred.size(); ++i) {
         const auto& entry = deferred[i];
         order.push_back({keyStart(entry.key), static_cast<std::uint32_t>(entry.tag), entry.recno,
-                         entry.sequence, static_cast<std::uint32_t>(i)});
+                         entry.sequence, static_cast<std::uint32_t>(i),
+                         static_cast<std::uint32_t>(entry.key.size())});
     }
     std::sort(order.begin(), order.end(), [&](const DeferredOrder& a, const DeferredOrder& b) {
         if (a.tag != b.tag)
             return a.tag < b.tag;
         if (a.keyStart != b.keyStart)
             return a.keyStart < b.keyStart;
-        const auto& keyA = deferred[a.entry].key;
-        const auto& keyB = deferred[b.entry].key;
-        if (keyA.size() > 8 || keyB.size() > 8 || keyA.size() != keyB.size())
-            if (int c = keyA.compare(keyB); c != 0)
+        if (a.keySize > 8 || b.keySize > 8 || a.keySize != b.keySize)
+            if (int c = deferred[a.entry].key.compare(deferred[b.entry].key); c != 0)
                 return c < 0;
         return std::tie(a.recno, a.sequence) < std::tie(b.recno, b.sequence);
     });
@@ -353,6 +353,7 @@ void Table::Impl::applyDeferred()
 {
     const auto order = deferredOrder(deferred);
     std::vector<IndexEntry> inserts;
+    inserts.reserve(order.size());
     auto insertHeld = [&](std::size_t tag) {
         if (!inserts.empty())
             index->insertSorted(tag, inserts);
