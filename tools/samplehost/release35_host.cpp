@@ -100,6 +100,23 @@ v35::Assoc associateRow(int code, int owner, std::string_view name, Decimal shar
     return a;
 }
 
+/// An accounting row of `owner` on a lot, with its party, nature, label, date and sense.
+v35::Compta accountingRow(int owner, int imm, int lot, v35::PartySide side, int party, int nature,
+                          std::string_view label, Date date, int dc)
+{
+    v35::Compta row;
+    row.propr = owner;
+    row.imm = imm;
+    row.lot = lot;
+    row.cf = static_cast<int>(side);
+    row.codcf = party;
+    row.codcharg = nature;
+    row.libelle = label;
+    row.dat3 = date;
+    row.dc = dc;
+    return row;
+}
+
 } // namespace
 
 // --- rows ----------------------------------------------------------------------------------------
@@ -151,16 +168,8 @@ Release35Tenant& Release35Tenant::with(const std::function<void(tables::Client&)
 
 Release35Row Release35Tenant::rent(const RentCall& call)
 {
-    v35::Compta row;
-    row.propr = owner_;
-    row.imm = imm_;
-    row.lot = lot_;
-    row.cf = static_cast<int>(v35::PartySide::Tenant);
-    row.codcf = code_;
-    row.codcharg = release35::rent;
-    row.libelle = call.libelle;
-    row.dat3 = call.date ? call.date->date : host_->firstDay();
-    row.dc = 2;
+    auto row = accountingRow(owner_, imm_, lot_, v35::PartySide::Tenant, code_, release35::rent, call.libelle,
+                             call.date ? call.date->date : host_->firstDay(), 2);
     row.loyer = call.loyer;
     row.charg = call.charg;
     row.autre1 = call.autres[0];
@@ -176,18 +185,10 @@ Release35Row Release35Tenant::rent(const RentCall& call)
     row.apl = call.housingBenefit.isZero() ? 0 : 1;
     auto rent = host_->add(row);
     if (!call.housingBenefit.isZero()) {
-        v35::Compta benefit;
-        benefit.propr = owner_;
-        benefit.imm = imm_;
-        benefit.lot = lot_;
+        auto benefit = accountingRow(owner_, imm_, lot_, v35::PartySide::Tenant, code_, release35::rent,
+                                     "Allocation logement", row.dat3, 1);
         benefit.piece = rent.piece();
-        benefit.cf = row.cf;
         benefit.reglt = v35::isolatedPayment;
-        benefit.codcf = code_;
-        benefit.codcharg = release35::rent;
-        benefit.libelle = "Allocation logement";
-        benefit.dat3 = row.dat3;
-        benefit.dc = 1;
         benefit.apl = 1;
         benefit.montant_ht = call.housingBenefit;
         benefit.ttc = call.housingBenefit;
@@ -214,16 +215,8 @@ Release35Row Release35Tenant::benefitOf(const Release35Row& rent) const
 Release35Row Release35Tenant::invoice(int nature, Decimal amount, Decimal vat, std::optional<When> date,
                                       std::string_view label)
 {
-    v35::Compta row;
-    row.propr = owner_;
-    row.imm = imm_;
-    row.lot = lot_;
-    row.cf = static_cast<int>(v35::PartySide::Tenant);
-    row.codcf = code_;
-    row.codcharg = nature;
-    row.libelle = label;
-    row.dat3 = date ? date->date : host_->firstDay();
-    row.dc = 2;
+    auto row = accountingRow(owner_, imm_, lot_, v35::PartySide::Tenant, code_, nature, label,
+                             date ? date->date : host_->firstDay(), 2);
     row.montant_ht = amount;
     row.tva = vat;
     row.ttc = amount + vat;
@@ -232,17 +225,9 @@ Release35Row Release35Tenant::invoice(int nature, Decimal amount, Decimal vat, s
 
 Release35Row Release35Tenant::payment(Decimal amount, When date, int bank, int nature)
 {
-    v35::Compta row;
-    row.propr = owner_;
-    row.imm = imm_;
-    row.lot = lot_;
-    row.cf = static_cast<int>(v35::PartySide::Tenant);
+    auto row =
+        accountingRow(owner_, imm_, lot_, v35::PartySide::Tenant, code_, nature, "Règlement", date.date, 1);
     row.reglt = v35::isolatedPayment;
-    row.codcf = code_;
-    row.codcharg = nature;
-    row.libelle = "Règlement";
-    row.dat3 = date.date;
-    row.dc = 1;
     row.montant_ht = amount;
     row.ttc = amount;
     auto added = host_->add(row);
@@ -288,16 +273,8 @@ Release35Tenant Release35Lot::tenant(std::string_view name, std::optional<When> 
 Release35Row Release35Lot::invoice(int supplier, int nature, Decimal amount, Decimal vat,
                                    const SupplierInvoice& options)
 {
-    v35::Compta row;
-    row.propr = owner_;
-    row.imm = imm_;
-    row.lot = code_;
-    row.cf = static_cast<int>(v35::PartySide::Supplier);
-    row.codcf = supplier;
-    row.codcharg = nature;
-    row.libelle = options.libelle;
-    row.dat3 = options.date ? options.date->date : host_->firstDay();
-    row.dc = options.dc;
+    auto row = accountingRow(owner_, imm_, code_, v35::PartySide::Supplier, supplier, nature, options.libelle,
+                             options.date ? options.date->date : host_->firstDay(), options.dc);
     row.montant_ht = amount;
     row.tva = vat;
     row.ttc = amount + vat;
@@ -310,17 +287,9 @@ Release35Row Release35Lot::invoice(int supplier, int nature, Decimal amount, Dec
 
 Release35Row Release35Lot::supplierPayment(int supplier, int nature, Decimal amount, When date, int bank)
 {
-    v35::Compta row;
-    row.propr = owner_;
-    row.imm = imm_;
-    row.lot = code_;
-    row.cf = static_cast<int>(v35::PartySide::Supplier);
+    auto row = accountingRow(owner_, imm_, code_, v35::PartySide::Supplier, supplier, nature,
+                             "Règlement fournisseur", date.date, 2);
     row.reglt = v35::isolatedPayment;
-    row.codcf = supplier;
-    row.codcharg = nature;
-    row.libelle = "Règlement fournisseur";
-    row.dat3 = date.date;
-    row.dc = 2;
     row.montant_ht = amount;
     row.ttc = amount;
     auto added = host_->add(row);
