@@ -8,8 +8,10 @@
 #include "tables/layouts.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fmt/format.h>
 #include <set>
+#include <thread>
 #include <unordered_set>
 
 namespace drf {
@@ -173,10 +175,10 @@ void markDeleted(xbase::Table& table, const RowsByOwner& rows, const std::set<in
             table.setDeleted(found->second, true);
 }
 
-/// Replaces the owners' rows of `foncier` (whose live rows `stored` lists) and clears their
-/// address choice, all or nothing.
-void replaceOwnerRows(const tables::Installation& installation, const std::set<int>& computed,
-                      const std::vector<Foncier>& rows, const RowsByOwner& stored)
+/// Writes the owners' rows of `foncier` (whose live rows `stored` lists) and clears their address
+/// choice, all or nothing.
+void writeOwnerRows(const tables::Installation& installation, const std::set<int>& computed,
+                    const std::vector<Foncier>& rows, const RowsByOwner& stored)
 {
     auto foncier = openModuleTable(installation, "foncier", xbase::OpenMode::Shared);
     auto cmodeselect = openModuleTable(installation, "cmodeselect", xbase::OpenMode::Shared);
@@ -185,6 +187,32 @@ void replaceOwnerRows(const tables::Installation& installation, const std::set<i
     markDeleted(foncier, stored, computed);
     tables::appendAll<Foncier>(foncier, rows);
     transaction.commit();
+}
+
+/// How many times a replacement starts over when another copy of the module, computing other
+/// owners at the same moment, wrote `foncier` between its reading and its commit.
+constexpr int replacementAttempts = 5;
+
+/// `writeOwnerRows`, started over with the stored rows read again when another copy of the module
+/// changed the tables meanwhile.
+void replaceOwnerRows(const tables::Installation& installation, const std::set<int>& computed,
+                      const std::vector<Foncier>& rows, const RowsByOwner& stored)
+{
+    RowsByOwner reread;
+    const RowsByOwner* current = &stored;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            writeOwnerRows(installation, computed, rows, *current);
+            return;
+        } catch (const xbase::ChangedMeanwhile&) {
+            if (attempt == replacementAttempts)
+                throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 * attempt));
+        reread =
+            computed.size() == 1 ? storedRowsOf(installation, *computed.begin()) : storedRows(installation);
+        current = &reread;
+    }
 }
 
 } // namespace

@@ -345,6 +345,15 @@ private:
 /// Opening the table first finishes a swap that a dead process left.
 std::filesystem::path swapPlanPath(const std::filesystem::path& table);
 
+/// A commit refused because another program changed one of the transaction's tables after it began
+/// (it appended records, or rewrote one that the transaction rewrites): nothing was written, and
+/// the caller may read the table again and make its change anew.
+class ChangedMeanwhile : public Error
+{
+public:
+    using Error::Error;
+};
+
 /// A change of several records in one or several of the module's own tables, all or nothing.
 ///
 /// While it is open, writes to its tables are held back; `commit` writes an undo journal beside
@@ -361,6 +370,8 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
+    /// Fails with `ChangedMeanwhile` when another program changed a table since the transaction
+    /// began.
     void commit();
 
 private:
