@@ -5,6 +5,7 @@
 #include "tables/layouts.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace drf::conversion {
@@ -237,6 +238,61 @@ void correction_compte(const tables::Installation& installation, const Conversio
     auto natures = charges;
     natures.insert(natures.end(), revenues.begin(), revenues.end());
     rebuildChart(installation, codes, propr, owners.front(), tenants, suppliers, banks, natures);
+}
+
+namespace {
+
+/// Appends, for every owner of the copy but owner 1, in table order, a copy of each of owner 1's
+/// rows of `name` that `keep` selects.
+void copyFirstOwners(const tables::Installation& installation, std::string_view name,
+                     const std::function<bool(const xbase::RecordView&)>& keep)
+{
+    std::vector<int> others;
+    for (const auto& p : tables::readFile<tables::Propr>(tablePath(installation.velmdata, "propr"), {"code"}))
+        if (p.code != 1)
+            others.push_back(p.code);
+    auto table = openTable(installation.velmdata, name);
+    int owner = table.requireField("propr");
+    std::vector<xbase::RecordBuffer> firsts;
+    xbase::RecordReader reader(table);
+    while (auto record = reader.next())
+        if (!record->deleted() && record->integer(owner) == 1 && keep(*record))
+            firsts.push_back(table.read(record->recno()));
+    if (firsts.empty() || others.empty())
+        return;
+    int key = table.requireField("code_fic");
+    xbase::Transaction transaction({&table});
+    for (int other : others)
+        for (const auto& first : firsts) {
+            auto copy = table.blank();
+            for (int f = 0; f < static_cast<int>(table.fields().size()); ++f) {
+                const auto& field = table.fields()[static_cast<std::size_t>(f)];
+                if (f == key || field.system)
+                    continue;
+                if (field.type == xbase::FieldType::Memo)
+                    copy.setMemo(f, first.view().memo(f));
+                else
+                    copy.setRaw(f, first.view().raw(f));
+            }
+            copy.setInteger(owner, other);
+            table.append(copy);
+        }
+    transaction.commit();
+}
+
+} // namespace
+
+void copie_fournisseur(const tables::Installation& installation)
+{
+    copyFirstOwners(installation, "fourniss", [](const xbase::RecordView&) { return true; });
+}
+
+void copie_banque(const tables::Installation& installation)
+{
+    copyFirstOwners(installation, "banque", [](const xbase::RecordView& bank) {
+        auto field = bank.table().fieldIndex("nom");
+        return !field || trim(bank.text(*field)) != provisionalName;
+    });
 }
 
 } // namespace drf::conversion

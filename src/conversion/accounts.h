@@ -47,4 +47,10 @@ int verifbanq0(const tables::Installation& installation, const ConversionCodes& 
 void correction_compte(const tables::Installation& installation, const ConversionCodes& codes, int propr,
                        int accountOption);
 
+/// `copie_fournisseur`: gives every owner of the copy but owner 1 a copy of each of owner 1's
+/// suppliers. Rows already there are not looked for.
+void copie_fournisseur(const tables::Installation& installation);
+/// `copie_banque`: the same for owner 1's banks, the provisional bank left out.
+void copie_banque(const tables::Installation& installation);
+
 } // namespace drf::conversion

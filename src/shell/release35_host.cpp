@@ -1,6 +1,7 @@
 #include "shell/release35_host.h"
 
 #include "base/error.h"
+#include "conversion/accounts.h"
 #include "conversion/copies.h"
 #include "conversion/deletion.h"
 #include "conversion/driver.h"
@@ -77,6 +78,8 @@ void registerConversionProcedures(Procedures& procedures, MainWindow& window)
         conversion::supprimerexe(installation, rules(), propr, {first, last});
         return std::string();
     });
+    procedures.add("copie_fournisseur", [&installation] { conversion::copie_fournisseur(installation); });
+    procedures.add("copie_banque", [&installation] { conversion::copie_banque(installation); });
     procedures.add("packer", [&installation] { conversion::packer(installation); });
     procedures.add("RAZALL",
                    [&installation, &window] { conversion::RAZALL(installation, window.feedback()); });

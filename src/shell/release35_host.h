@@ -29,7 +29,8 @@ class MainWindow;
 
 /// The conversion's operations that stored commands run by name: `convertir`, `initpropr`, the
 /// deletions (`supprimerpropr`, `supprimerloc`, `supprimerfourn`, `supprimerbanque` over the fiscal
-/// period of the window, `supprimerexe`), `packer`, `RAZALL`, and the matching-key forms
+/// period of the window, `supprimerexe`), `copie_fournisseur`, `copie_banque`, `packer`, `RAZALL`,
+/// and the matching-key forms
 /// `modifstructmvtecr`, `modifstructFONCIER4` and `modifstructFONCIER2`.
 void registerConversionProcedures(Procedures& procedures, MainWindow& window);
 

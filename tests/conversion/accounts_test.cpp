@@ -102,5 +102,28 @@ TEST(Chart, TheOwnersAccountsWithTheirLabelsOnceEach)
     EXPECT_EQ(unique.size(), chart.size()) << "converting again rebuilds the chart";
 }
 
+TEST(FirstOwnersParties, EveryOtherOwnerGetsOwnerOnesSuppliersAndBanksButTheProvisionalOne)
+{
+    InstalledHost installed;
+    installed.write(unbankedPayment("05/01/2011"));
+    installed.convert(1);
+    for (auto row : installed.rows<tables::Propr>("propr")) {
+        row.code = 2;
+        auto table = xbase::Table::open(installed.data("propr"), xbase::OpenMode::Shared);
+        tables::appendAll<tables::Propr>(table, std::span(&row, 1));
+    }
+
+    copie_banque(installed.installation);
+    copie_fournisseur(installed.installation);
+
+    std::vector<std::pair<int, std::string>> banks;
+    for (const auto& b : installed.rows<tables::Banque>("banque", {"propr", "nom", "notes"}))
+        banks.emplace_back(b.propr, b.nom);
+    EXPECT_THAT(banks, testing::ElementsAre(Pair(1, "Banque principale"), Pair(1, "BANQUE PROVISOIRE"),
+                                            Pair(2, "Banque principale")));
+    EXPECT_TRUE(installed.rows<tables::Fourniss>("fourniss", {"propr"}).empty())
+        << "the host has no supplier";
+}
+
 } // namespace
 } // namespace drf::conversion
