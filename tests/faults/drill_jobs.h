@@ -20,8 +20,13 @@ struct Job
 /// The job of that name; nullptr for none.
 const Job* findJob(std::string_view name);
 
-/// The module installed in `moduleFolder` with the host data of `hostData`, release V40.
+/// The module installed in `moduleFolder` beside the host of `hostFolder`: a release-3.5 host when
+/// the folder holds its executable, whose data the module converts into folders of its own; else
+/// the data folder of a release V40 host.
 tables::Installation drillInstallation(const std::filesystem::path& moduleFolder,
-                                       const std::filesystem::path& hostData);
+                                       const std::filesystem::path& hostFolder);
+
+/// Converts `owner` of a release-3.5 host again, over the year 2011, on 1 June 2011.
+void convertOwner(const tables::Installation& installation, int owner);
 
 } // namespace drf::faults

@@ -11,6 +11,7 @@
 #include "computation/paid_ledger.h"
 #include "platform/path.h"
 #include "samplehost/hosts.h"
+#include "samplehost/release35_host.h"
 #include "xbase/table.h"
 
 #include <gmock/gmock.h>
@@ -24,9 +25,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,13 +48,13 @@ struct DrillJob
     const char* name;
     /// The job changes whole tables (their record count and structure), not an owner's rows.
     bool wholeTables;
+    /// The job works beside a release-3.5 host rather than a release V40 one.
+    bool release35 = false;
 };
 
 constexpr DrillJob drillJobs[] = {
-    {"calcul", false},
-    {"compression", true},
-    {"expansion", true},
-    {"upgrade", true},
+    {"calcul", false}, {"compression", true},       {"expansion", true},
+    {"upgrade", true}, {"conversion", false, true},
 };
 
 int kills()
@@ -70,7 +74,11 @@ unsigned seed()
 class Child
 {
 public:
-    Child(const std::vector<std::string>& arguments, const std::vector<std::string>& settings = {})
+    /// Runs `arguments` with `settings` added to the environment; the error output goes to
+    /// `errors`, which `errorOutput` reads back.
+    Child(const std::vector<std::string>& arguments, const std::vector<std::string>& settings = {},
+          fs::path errors = "/dev/null")
+        : errors_(std::move(errors))
     {
         std::vector<char*> argv;
         for (const auto& argument : arguments)
@@ -85,44 +93,72 @@ public:
         envp.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, errors_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
+
+    /// A child that the drill leaves early, on a failed assertion, is killed rather than left behind.
+    ~Child()
+    {
+        if (started() && !waited_) {
+            kill();
+            wait();
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
 
     /// The exit code, or -1 when killed.
     int wait()
     {
         int status = 0;
         ::waitpid(pid_, &status, 0);
+        waited_ = true;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     void kill() { ::kill(pid_, SIGKILL); }
+    std::string errorOutput() const
+    {
+        std::ifstream in(errors_);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
     bool started() const { return pid_ > 0; }
 
 private:
+    fs::path errors_;
     pid_t pid_ = -1;
+    bool waited_ = false;
 };
 
-/// Every folder that the drill works in, and the installation over them.
+/// Every folder that the drill works in, and the installation over them: the module in "drf", and
+/// the data of a release V40 host in "Data" or the files of a release-3.5 host in "velm35".
 struct Trial
 {
     explicit Trial(const fs::path& folder)
         : root(folder)
-        , installation(drillInstallation(folder / "drf", folder / "Data"))
+        , host(fs::exists(folder / "velm35") ? folder / "velm35" : folder / "Data")
+        , installation(drillInstallation(folder / "drf", host))
     {}
+
+    /// Where the helper running `job` writes its errors.
+    fs::path errors(const std::string& job, int owner = 0) const
+    {
+        return root / (job + std::to_string(owner) + ".errors");
+    }
 
     std::vector<std::string> helper(const std::string& job, int owner = 0) const
     {
         std::vector<std::string> arguments{DRF_DRILL_HELPER, job, platform::toUtf8(installation.velmdrf),
-                                           platform::toUtf8(installation.velmdata)};
+                                           platform::toUtf8(host)};
         if (owner != 0)
             arguments.push_back(std::to_string(owner));
         return arguments;
     }
 
     fs::path root;
+    fs::path host;
     tables::Installation installation;
 };
 
@@ -162,9 +198,9 @@ Snapshot snapshot(const Trial& trial, bool wholeTables)
     return tables;
 }
 
-/// What differs from both the state before and the state after the job: every table and owner
-/// that has neither all its old rows nor all its new ones.
-std::vector<std::string> mixed(const Snapshot& now, const Snapshot& before, const Snapshot& after)
+/// Every table and owner whose rows are none of the `accepted` states: neither all its old rows
+/// nor all its new ones.
+std::vector<std::string> mixed(const Snapshot& now, std::initializer_list<const Snapshot*> accepted)
 {
     auto rowsOf = [](const Snapshot& s, const std::string& table, int owner) {
         auto t = s.find(table);
@@ -173,29 +209,66 @@ std::vector<std::string> mixed(const Snapshot& now, const Snapshot& before, cons
         auto o = t->second.find(owner);
         return o == t->second.end() ? std::string() : o->second;
     };
-    std::vector<std::string> found;
-    std::map<std::string, std::vector<int>> keys;
-    for (const auto* s : {&now, &before, &after})
+    std::map<std::string, std::set<int>> keys;
+    for (const auto* s : accepted)
         for (const auto& [table, owners] : *s)
             for (const auto& [owner, rows] : owners)
-                keys[table].push_back(owner);
-    for (auto& [table, owners] : keys) {
-        std::sort(owners.begin(), owners.end());
-        owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+                keys[table].insert(owner);
+    for (const auto& [table, owners] : now)
+        for (const auto& [owner, rows] : owners)
+            keys[table].insert(owner);
+    std::vector<std::string> found;
+    for (const auto& [table, owners] : keys)
         for (int owner : owners) {
             const auto rows = rowsOf(now, table, owner);
-            if (rows != rowsOf(before, table, owner) && rows != rowsOf(after, table, owner))
+            if (std::none_of(accepted.begin(), accepted.end(),
+                             [&](const Snapshot* s) { return rowsOf(*s, table, owner) == rows; }))
                 found.push_back(table + (owner < 0 ? " (structure)" : " owner " + std::to_string(owner)));
         }
-    }
     return found;
 }
 
-bool outsideReadersAgree(const Trial& trial)
+/// What an outside reader refuses, empty when they all read every table.
+std::string outsideReaderFindings(const Trial& trial)
 {
     Child readers({"/usr/bin/python3", DRF_OUTSIDE_READERS, platform::toUtf8(trial.installation.velmdrfd),
-                   platform::toUtf8(trial.installation.velmdata)});
-    return readers.started() && readers.wait() == 0;
+                   platform::toUtf8(trial.installation.velmdata)},
+                  {}, trial.root / "readers.errors");
+    if (!readers.started())
+        return "the outside readers do not start";
+    const int status = readers.wait();
+    return status == 0 ? std::string() : "status " + std::to_string(status) + ": " + readers.errorOutput();
+}
+
+void copyModule(const tables::Installation& installation, std::initializer_list<const char*> folders)
+{
+    fs::create_directories(installation.velmdrf);
+    for (const char* folder : folders)
+        fs::copy(fs::path(DRF_MODULE_TREE) / folder, installation.velmdrf / folder,
+                 fs::copy_options::recursive);
+}
+
+/// The module beside a release-3.5 host of two owners, each with a rented lot and a paid supplier
+/// invoice, as the first start leaves it: the host's owners copied, nothing converted yet.
+void layOutRelease35(const fs::path& folder)
+{
+    using namespace drf::literals;
+    samplehost::Release35Host host;
+    const int plumber = host.supplier("Plomberie Martin");
+    for (auto name : {"Durand", "Lefèvre"}) {
+        auto lot = host.owner(name).building("Les Tilleuls").lot("Appartement 1", {100});
+        lot.tenant("Bernard")
+            .rent({.loyer = 500.00_eur, .charg = 50.00_eur})
+            .pay(550.00_eur, "05/01/2011", 1);
+        lot.invoice(plumber, samplehost::release35::repairs, 100.00_eur, 20.00_eur)
+            .pay(120.00_eur, "10/02/2011", 1);
+    }
+    host.write(folder / "velm35", {}, true);
+    const Trial trial(folder);
+    copyModule(trial.installation, {"Datadrf", "Systemdrf", "Data", "System", "Conversion"});
+    Child start(trial.helper("start"));
+    if (start.wait() != 0)
+        throw std::runtime_error("the first start beside the release-3.5 host fails");
 }
 
 /// The module as installed with a host whose owner table is not upgraded yet, and a ledger of paid
@@ -204,10 +277,7 @@ bool outsideReadersAgree(const Trial& trial)
 void layOut(const Trial& trial)
 {
     const auto& installation = trial.installation;
-    fs::create_directories(installation.velmdrf);
-    for (const char* folder : {"Datadrf", "Systemdrf"})
-        fs::copy(fs::path(DRF_MODULE_TREE) / folder, installation.velmdrf / folder,
-                 fs::copy_options::recursive);
+    copyModule(installation, {"Datadrf", "Systemdrf"});
     samplehost::SampleHost host;
     samplehost::buildDemonstration(host);
     host.write(installation.velmdata, {.upgradedOwnerTable = false});
@@ -220,6 +290,18 @@ void layOut(const Trial& trial)
     }
 }
 
+/// Waits for the helper playing the host to hold its rows.
+bool hostHoldsItsRows(const tables::Installation& installation)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(installation.vpathinit / "host.ready"))
+        if (Clock::now() > deadline)
+            return false;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return true;
+}
+
 class FaultDrill : public ::testing::TestWithParam<DrillJob>
 {
 protected:
@@ -228,26 +310,43 @@ protected:
         root_ = fs::temp_directory_path() / ("drf-drill-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         layOut(Trial(root_ / "template"));
+        layOutRelease35(root_ / "template35");
     }
     static void TearDownTestSuite() { fs::remove_all(root_); }
 
     /// A fresh copy of the laid-out installation.
-    Trial fresh(const std::string& name) const
+    Trial fresh(const std::string& name, bool release35 = false) const
     {
         const auto folder = root_ / name;
         fs::remove_all(folder);
-        fs::copy(root_ / "template", folder, fs::copy_options::recursive);
+        fs::copy(root_ / (release35 ? "template35" : "template"), folder, fs::copy_options::recursive);
         return Trial(folder);
     }
 
+    /// Runs the next start on a trial.
+    void start(const Trial& trial, const std::string& what)
+    {
+        Child start(trial.helper("start"), {}, trial.errors("start"));
+        ASSERT_EQ(start.wait(), 0) << "the next start fails after " << what << ": " << start.errorOutput();
+    }
+
+    /// The tables of a trial once the next start has run: a start upgrades the owner table, so
+    /// that the old rows and the new ones are each found as they stand and as a start leaves them.
+    Snapshot afterStart(const Trial& trial, const std::string& what)
+    {
+        start(trial, what);
+        return snapshot(trial, GetParam().wholeTables);
+    }
+
     /// Checks what the next start finds after a trial cut short.
-    void expectWholeAfterNextStart(const Trial& trial, const Snapshot& before, const Snapshot& after,
+    void expectWholeAfterNextStart(const Trial& trial, std::initializer_list<const Snapshot*> accepted,
                                    const std::string& what)
     {
-        Child start(trial.helper("start"));
-        ASSERT_EQ(start.wait(), 0) << "the next start fails after " << what;
-        EXPECT_TRUE(outsideReadersAgree(trial)) << "an outside reader refuses a table after " << what;
-        EXPECT_THAT(mixed(snapshot(trial, GetParam().wholeTables), before, after), ::testing::IsEmpty())
+        start(trial, what);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(outsideReaderFindings(trial), "") << "an outside reader refuses a table after " << what;
+        EXPECT_THAT(mixed(snapshot(trial, GetParam().wholeTables), accepted), ::testing::IsEmpty())
             << "after " << what;
     }
 
@@ -264,43 +363,52 @@ TEST_P(FaultDrill, EveryKillAndEveryFullDiskLeavesTheOldRowsOrTheNewOnes)
                 drillSeed);
     std::mt19937 random(drillSeed);
 
-    const auto before = snapshot(fresh("before"), job.wholeTables);
-    const auto clean = fresh("clean");
+    const auto old = fresh("before", job.release35);
+    const auto before = snapshot(old, job.wholeTables);
+    const auto beforeStarted = afterStart(old, "nothing");
+    const auto clean = fresh("clean", job.release35);
     const auto started = Clock::now();
-    Child counted(clean.helper(job.name), {"DRF_COUNT=1"});
-    ASSERT_EQ(counted.wait(), 0) << job.name << " fails without a fault";
+    const auto counter = clean.root / "operations";
+    Child counted(clean.helper(job.name), {"DRF_COUNT=" + platform::toUtf8(counter)}, clean.errors(job.name));
+    ASSERT_EQ(counted.wait(), 0) << job.name << " fails without a fault: " << counted.errorOutput();
     const auto duration = Clock::now() - started;
+    int operations = 0;
+    std::ifstream(counter) >> operations;
     const auto after = snapshot(clean, job.wholeTables);
     ASSERT_NE(before, after) << job.name << " changes nothing: the drill would prove nothing";
+    const auto afterStarted = afterStart(clean, "the job");
+    const std::initializer_list<const Snapshot*> oldOrNew = {&before, &beforeStarted, &after, &afterStarted};
 
     std::uniform_int_distribution<long long> moment(
         0, std::chrono::duration_cast<std::chrono::microseconds>(duration).count() * 11 / 10);
     for (int k = 0; k < kills(); ++k) {
-        const auto trial = fresh("killed");
+        const auto trial = fresh("killed", job.release35);
         const auto delay = std::chrono::microseconds(moment(random));
         Child child(trial.helper(job.name));
         std::this_thread::sleep_for(delay);
         child.kill();
         child.wait();
-        expectWholeAfterNextStart(trial, before, after,
-                                  "a kill after " + std::to_string(delay.count()) + " µs");
+        expectWholeAfterNextStart(trial, oldOrNew, "a kill after " + std::to_string(delay.count()) + " µs");
         if (HasFatalFailure() || HasFailure())
             return;
     }
 
-    std::uniform_int_distribution<int> operation(1, 400);
-    for (int k = 0; k < kills(); ++k) {
-        const auto trial = fresh("full disk");
-        const int n = k < 40 ? k + 1 : operation(random);
+    // Every file operation of the job when there are no more than the count, else that many of
+    // them at random.
+    std::uniform_int_distribution<int> operation(1, std::max(1, operations));
+    for (int k = 0; k < kills() && (operations > kills() || k < operations); ++k) {
+        const auto trial = fresh("full disk", job.release35);
+        const int n = operations > kills() ? operation(random) : k + 1;
         Child child(trial.helper(job.name), {"DRF_FAIL_AT=" + std::to_string(n)});
         const int status = child.wait();
         if (status == 3)
             break;
         const auto what = "a full disk at file operation " + std::to_string(n);
         EXPECT_NE(status, -1) << "the job crashed on " << what;
-        expectWholeAfterNextStart(trial, before, after, what);
+        expectWholeAfterNextStart(trial, oldOrNew, what);
         if (status == 0) {
-            EXPECT_TRUE(mixed(snapshot(trial, job.wholeTables), after, after).empty())
+            EXPECT_THAT(mixed(snapshot(trial, job.wholeTables), {&after, &afterStarted}),
+                        ::testing::IsEmpty())
                 << "the job said it was done after " << what << " but did not finish";
         }
         if (HasFailure())
@@ -317,24 +425,27 @@ INSTANTIATE_TEST_SUITE_P(Jobs, FaultDrill, ::testing::ValuesIn(drillJobs), jobNa
 
 TEST_F(FaultDrill, TwoCopiesComputingDifferentOwnersBesideAHostHoldingRowsLoseAndDoubleNothing)
 {
+    // What the two computations give one after the other.
     const auto clean = fresh("clean");
-    Child all(clean.helper("calcul"));
-    ASSERT_EQ(all.wait(), 0);
+    for (int owner : {1, 2}) {
+        Child alone(clean.helper("calcul", owner), {}, clean.errors("calcul", owner));
+        ASSERT_EQ(alone.wait(), 0) << alone.errorOutput();
+    }
     const auto expected = snapshot(clean, false);
 
     for (int round = 0; round < 5; ++round) {
         const auto trial = fresh("two copies");
-        const auto data = platform::toUtf8(trial.installation.velmdata);
-        // The host holds the lock of its first owner and of its first ledger line.
-        Child host(
-            {"/bin/sh", "-c", "exec 3<>\"$1/propr.dbf\" 4<>\"$1/mvtecr.dbf\"; sleep 30", "host", data});
-        Child first(trial.helper("calcul", 1));
-        Child second(trial.helper("calcul", 2));
-        EXPECT_EQ(first.wait(), 0);
-        EXPECT_EQ(second.wait(), 0);
+        // The host holds the records of both owners and of their ledger lines, as while its user
+        // edits them.
+        Child host(trial.helper("host"));
+        ASSERT_TRUE(hostHoldsItsRows(trial.installation)) << "round " << round;
+        Child first(trial.helper("calcul", 1), {}, trial.errors("calcul", 1));
+        Child second(trial.helper("calcul", 2), {}, trial.errors("calcul", 2));
+        EXPECT_EQ(first.wait(), 0) << first.errorOutput();
+        EXPECT_EQ(second.wait(), 0) << second.errorOutput();
         host.kill();
         host.wait();
-        EXPECT_EQ(snapshot(trial, false), expected) << "round " << round;
+        EXPECT_THAT(mixed(snapshot(trial, false), {&expected}), ::testing::IsEmpty()) << "round " << round;
     }
 }
 

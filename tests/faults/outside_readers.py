@@ -12,26 +12,34 @@ failures = []
 
 
 def tags_of(index):
-    listing = subprocess.run(["index_dump", "--type=char", str(index)], capture_output=True, text=True)
+    listing = subprocess.run(["index_dump", "--type=char", str(index)], capture_output=True, encoding="latin-1")
     if listing.returncode != 0:
         failures.append(f"{index}: index_dump cannot read the index")
         return []
     return [line.strip() for line in listing.stdout.splitlines() if line.strip()]
 
 
-def check_tag(index, tag, records):
+def record_numbers(index, tag):
+    """The record numbers that a tag lists, read as character keys or else as numeric ones (whose
+    binary keys may hold line breaks when read as characters); None when neither reads."""
     for kind in ("char", "num"):
-        listing = subprocess.run(["index_dump", f"--type={kind}", str(index), tag], capture_output=True, text=True)
-        if listing.returncode == 0:
-            break
-    else:
+        listing = subprocess.run(["index_dump", f"--type={kind}", str(index), tag], capture_output=True,
+                                 encoding="latin-1")
+        if listing.returncode != 0:
+            continue
+        lines = [line for line in listing.stdout.splitlines() if line.strip()]
+        if all(line.split()[-1].isdigit() for line in lines):
+            return [int(line.split()[-1]) for line in lines]
+    return None
+
+
+def check_tag(index, tag, records):
+    recnos = record_numbers(index, tag)
+    if recnos is None:
         failures.append(f"{index}: index_dump cannot list the tag {tag}")
         return
     seen = set()
-    for line in listing.stdout.splitlines():
-        if not line.strip():
-            continue
-        recno = int(line.split()[-1])
+    for recno in recnos:
         if not 1 <= recno <= records or recno in seen:
             failures.append(f"{index}: tag {tag} lists record {recno} of {records}")
             return
