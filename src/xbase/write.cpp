@@ -153,7 +153,7 @@ void writeMemos(Table::Impl& impl, RecordBuffer& buffer, std::string& bytes, Hel
     }
 }
 
-void storeRecord(Table::Impl& impl, std::uint32_t recno, const std::string& bytes)
+void storeRecord(Table::Impl& impl, std::uint32_t recno, std::string bytes)
 {
     auto& held = impl.held;
     if (!held) {
@@ -162,7 +162,7 @@ void storeRecord(Table::Impl& impl, std::uint32_t recno, const std::string& byte
         return;
     }
     if (recno <= held->fileCount) {
-        held->rewritten[recno] = bytes;
+        held->rewritten.insert_or_assign(recno, std::move(bytes));
         return;
     }
     held->appended.put(recno - held->fileCount - 1, bytes);
@@ -484,6 +484,10 @@ void Table::setDeletedHeld(std::span<const std::uint32_t> recnos, bool deleted)
         bytes = std::string(before.bytes());
         bytes[0] = deleted ? '*' : ' ';
     };
+    // When no tag can see the mark, changing it touches nothing but the record's first byte.
+    const bool marksOnly = std::ranges::all_of(impl.tags, [](const BoundTag& tag) {
+        return tag.info.maintainable && blindToDeletion(tag.key) && blindToDeletion(tag.filter);
+    });
     std::string block;
     RecordBuffer record(*this);
     for (std::size_t at = 0; at < recnos.size();) {
@@ -495,9 +499,18 @@ void Table::setDeletedHeld(std::span<const std::uint32_t> recnos, bool deleted)
                             impl.fileName);
         impl.readRecords(first, static_cast<std::uint32_t>(run), block);
         for (std::size_t i = 0; i < run; ++i) {
-            std::string old = block.substr(i * length, length);
-            HeldLocks none;
-            rewriteFrom(first + static_cast<std::uint32_t>(i), std::move(old), record, mark, none);
+            const auto recno = first + static_cast<std::uint32_t>(i);
+            if (!marksOnly) {
+                HeldLocks none;
+                rewriteFrom(recno, block.substr(i * length, length), record, mark, none);
+                continue;
+            }
+            const auto old = std::string_view(block).substr(i * length, length);
+            if (recno <= impl.held->fileCount)
+                impl.held->readFromFile.try_emplace(recno, std::hash<std::string_view>()(old));
+            std::string bytes(old);
+            bytes[0] = deleted ? '*' : ' ';
+            storeRecord(impl, recno, std::move(bytes));
         }
         at += run;
     }

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -34,13 +35,16 @@ struct ModuleTables
     std::filesystem::path runs;
 };
 
-ModuleTables makeTables(const ScratchFolder& folder, int firstOwnerRows = 4)
+/// The owner tag skips deleted rows by default; with no filter, as the module's own `foncier` tag,
+/// deleted rows keep their entries and a deletion mark changes nothing but the record.
+ModuleTables makeTables(const ScratchFolder& folder, int firstOwnerRows = 4,
+                        std::string ownerFilter = "!DELETED()")
 {
     ModuleTables paths{folder / "foncier.dbf", folder / "calculs.dbf"};
     auto ledger = Table::create(paths.ledger,
                                 {FieldInfo::autoIncrementKey("CODE_FIC"), FieldInfo::numeric("PROPR", 4),
                                  FieldInfo::numeric("MONTANT", 10, 2), FieldInfo::memo("DETAIL")},
-                                {{.name = "PROPR", .expression = "propr", .filter = "!DELETED()"}});
+                                {{.name = "PROPR", .expression = "propr", .filter = std::move(ownerFilter)}});
     for (int owner = 1; owner <= 3; ++owner)
         for (int line = 0; line < (owner == 1 ? firstOwnerRows : 4); ++line) {
             auto row = ledger.blank();
@@ -59,8 +63,7 @@ ModuleTables makeTables(const ScratchFolder& folder, int firstOwnerRows = 4)
 /// Owner 2's rows replaced by a new calculation, and the run's date set: one transaction.
 void recalculateOwnerTwo(Table& ledger, Table& runs)
 {
-    for (auto recno : ledger.seek("propr", Value(2)))
-        ledger.setDeleted(recno, true);
+    ledger.setDeleted(ledger.seek("propr", Value(2)), true);
     for (int line = 0; line < 40; ++line) {
         auto row = ledger.blank();
         row.setInteger(1, 2);
@@ -77,7 +80,8 @@ void recalculateOwnerTwo(Table& ledger, Table& runs)
 struct Snapshot
 {
     std::vector<std::string> rows;
-    std::map<int, std::size_t> indexed;
+    std::map<int, std::size_t> indexed; ///< live rows that the owner tag finds
+    std::size_t entries = 0;            ///< of the owner tag, deleted rows' included
     std::string run;
     friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
@@ -95,7 +99,10 @@ Snapshot snapshot(const ModuleTables& paths)
             ++live[static_cast<int>(r->integer(1))];
         }
     for (int owner = 1; owner <= 3; ++owner) {
-        s.indexed[owner] = ledger.seek("propr", Value(owner)).size();
+        auto found = ledger.seek("propr", Value(owner));
+        s.entries += found.size();
+        s.indexed[owner] = static_cast<std::size_t>(std::ranges::count_if(
+            found, [&](std::uint32_t recno) { return !ledger.read(recno).view().deleted(); }));
         EXPECT_EQ(s.indexed[owner], live[owner]) << "index and rows disagree for owner " << owner;
     }
     auto runs = Table::open(paths.runs, OpenMode::Shared);
@@ -105,10 +112,13 @@ Snapshot snapshot(const ModuleTables& paths)
 
 } // namespace
 
-TEST(Transaction, AFailureAtEachFileOperationLeavesTheOldRowsOrTheNew)
+class EveryFileOperation : public ::testing::TestWithParam<std::string>
+{};
+
+TEST_P(EveryFileOperation, AFailureThereLeavesTheOldRowsOrTheNew)
 {
     ScratchFolder reference;
-    auto referencePaths = makeTables(reference);
+    auto referencePaths = makeTables(reference, 4, GetParam());
     auto before = snapshot(referencePaths);
     {
         auto ledger = Table::open(referencePaths.ledger, OpenMode::Shared);
@@ -125,7 +135,7 @@ TEST(Transaction, AFailureAtEachFileOperationLeavesTheOldRowsOrTheNew)
     for (int n = 1;; ++n) {
         SCOPED_TRACE("failure at operation " + std::to_string(n));
         ScratchFolder folder;
-        auto paths = makeTables(folder);
+        auto paths = makeTables(folder, 4, GetParam());
         bool fired = false;
         {
             auto ledger = Table::open(paths.ledger, OpenMode::Shared);
@@ -151,6 +161,9 @@ TEST(Transaction, AFailureAtEachFileOperationLeavesTheOldRowsOrTheNew)
     }
     EXPECT_TRUE(sawOld);
 }
+
+INSTANTIATE_TEST_SUITE_P(OwnerTags, EveryFileOperation, ::testing::Values("!DELETED()", ""),
+                         [](const auto& test) { return test.param.empty() ? "Unfiltered" : "LiveRowsOnly"; });
 
 // A writer killed in the middle of its commit, by a file-size limit that only POSIX offers.
 #ifndef _WIN32
@@ -231,22 +244,46 @@ void changeThenDelete(const ModuleTables& paths, const std::function<void(Table&
 TEST(Transaction, MarkingManyRowsAtOnceWritesWhatOneCallEachWould)
 {
     const std::vector<std::uint32_t> marked{5, 6, 7, 10, 13};
-    ScratchFolder together;
-    auto paths = makeTables(together);
+    for (std::string filter : {"", "!DELETED()"}) {
+        SCOPED_TRACE("owner tag filter \"" + filter + "\"");
+        ScratchFolder together;
+        changeThenDelete(makeTables(together, 4, filter),
+                         [&](Table& ledger) { ledger.setDeleted(marked, true); });
+        ScratchFolder oneByOne;
+        changeThenDelete(makeTables(oneByOne, 4, filter), [&](Table& ledger) {
+            for (auto recno : marked)
+                ledger.setDeleted(recno, true);
+        });
+        for (const auto* name : {"foncier.dbf", "foncier.cdx", "foncier.fpt"})
+            EXPECT_EQ(fileBytes(together / name), fileBytes(oneByOne / name)) << name;
+    }
+    ScratchFolder folder;
+    auto paths = makeTables(folder);
     changeThenDelete(paths, [&](Table& ledger) { ledger.setDeleted(marked, true); });
-    ScratchFolder oneByOne;
-    auto reference = makeTables(oneByOne);
-    changeThenDelete(reference, [&](Table& ledger) {
-        for (auto recno : marked)
-            ledger.setDeleted(recno, true);
-    });
-
-    for (const auto* name : {"foncier.dbf", "foncier.cdx", "foncier.fpt"})
-        EXPECT_EQ(fileBytes(together / name), fileBytes(oneByOne / name)) << name;
     auto ledger = Table::open(paths.ledger, OpenMode::ReadOnly);
     EXPECT_EQ(ledger.read(6).view().number(2), 999.99_eur) << "the held change is kept";
     EXPECT_THAT(ledger.seek("propr", Value(2)), ElementsAre(8u));
     EXPECT_THAT(ledger.seek("propr", Value(3)), ElementsAre(9u, 11u, 12u));
+}
+
+TEST(Transaction, ACommitIsRefusedWhenAnotherWriterChangedARowThatItMarksMeanwhile)
+{
+    ScratchFolder folder;
+    auto paths = makeTables(folder, 4, "");
+    auto ours = Table::open(paths.ledger, OpenMode::Shared);
+    auto theirs = Table::open(paths.ledger, OpenMode::Shared);
+    {
+        Transaction transaction({&ours});
+        ours.setDeleted(std::vector<std::uint32_t>{5, 6}, true);
+        auto row = theirs.read(6);
+        row.setNumber(2, 1.50_eur);
+        theirs.update(6, row);
+        EXPECT_THROW(transaction.commit(), Error);
+    }
+    auto ledger = Table::open(paths.ledger, OpenMode::ReadOnly);
+    EXPECT_FALSE(ledger.read(5).view().deleted());
+    EXPECT_FALSE(ledger.read(6).view().deleted());
+    EXPECT_EQ(ledger.read(6).view().number(2), 1.50_eur);
 }
 
 TEST(Transaction, ACommitIsRefusedWhenAnotherWriterChangedOneOfItsRecordsMeanwhile)
