@@ -90,6 +90,15 @@ public:
         return Object::property(name);
     }
 
+    /// A list shown outside the trees names a tree of its own, so that the fill adds no tree clause.
+    void setProperty(std::string_view name, const Value& value) override
+    {
+        if (name == "trtabname")
+            window_.state().tree.trtabname = value.text();
+        else
+            Object::setProperty(name, value);
+    }
+
 private:
     MainWindow& window_;
 };

@@ -87,6 +87,9 @@ SystemLockDialog::SystemLockDialog(const QDateTime& now, std::optional<int> mast
     layout->addLayout(fields);
     layout->addWidget(buttons);
     password_->setFocus();
+    // Wide enough for the title bar to show the whole caption beside its buttons.
+    constexpr int titleBarButtons = 120;
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + titleBarButtons);
 }
 
 void SystemLockDialog::closeEvent(QCloseEvent* event)

@@ -242,6 +242,26 @@ TEST(MainWindow, SystemModeAtStartNeedsThePassword)
     }
 }
 
+TEST(MainWindow, EverySystemListOpensWhateverOwnerTheTreeHadSelected)
+{
+    testing::application();
+    ModuleCopy module;
+    Settings settings;
+    settings.modemenu = "SYSTEM";
+    Started started(module, settings, true);
+    auto& explorer = started.explorer();
+    ASSERT_EQ(explorer.lbbartext(5).toStdString(), "Système");
+    ASSERT_GT(started.window.state().selection.ecpropr, 0) << "the declarations open on an owner";
+
+    explorer.setLbactivelist(5);
+    for (int item = 1; item <= 8; ++item) {
+        explorer.lbitemclick(5, item);
+        EXPECT_THAT(started.feedback.messages, IsEmpty()) << "item " << item;
+        EXPECT_GT(explorer.lvlistcount(), 0) << "item " << item << ": every row, not the owner's";
+        started.feedback.messages.clear();
+    }
+}
+
 TEST(MainWindow, TheDisplayMenuShowsAndHidesPanesWithTheirMarks)
 {
     testing::application();

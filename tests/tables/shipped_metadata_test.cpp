@@ -256,7 +256,9 @@ TEST(ShippedMetadata, EveryListBarItemRunsAKnownCommandOnARecordThatExists)
     // A click finds its item again by its key: two items of one key would open the same thing.
     std::set<std::string> keys;
     const std::regex treeBar(R"re(TRMEPGEN\(ofrmref, "([^"]+)"\))re");
-    const std::regex listBar(R"re(\.trdisplay = \.F\.; LVMEPGEN\(ofrmref, "([^"]+)"\))re");
+    // A list without a tree names a tree of its own, so that no tree clause filters it.
+    const std::regex listBar(
+        R"re(ofrmref\.trtabname = "Système"; \.trdisplay = \.F\.; LVMEPGEN\(ofrmref, "([^"]+)"\))re");
     const std::set<std::string> otherCommands = {R"re(trlrtf(ofrmref, "RTF", .T.))re",
                                                  "DO FORM frmparametrage", "menusystem(ofrmref)"};
     for (const auto& item : records("LBL")) {
