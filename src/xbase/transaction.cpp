@@ -118,6 +118,11 @@ JournaledFile journalTable(const Table::Impl& impl)
         journalDifferences(oldBytes(file, impl.recordOffset(run.first), run.count * length, size), block,
                            journaled.regions);
     }
+    // Appended records are written over the end-of-file mark, which lies within the old size:
+    // truncating to that size would not bring it back, so its old bytes are journaled too.
+    const auto end = impl.recordOffset(impl.held->fileCount + 1);
+    if (impl.held->appended.count() > 0 && end < size)
+        journaled.regions.push_back(oldBytes(file, end, size - end, size));
     return journaled;
 }
 
