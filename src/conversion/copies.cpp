@@ -7,6 +7,7 @@
 #include "tables/layouts.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fmt/format.h>
 #include <map>
 #include <set>
@@ -301,8 +302,13 @@ void copieV35VELMDRFC(const tables::Installation& installation)
     }
     for (const auto& [name, source] : hostFiles) {
         auto target = snapshot / name;
+        auto changed = fs::last_write_time(source);
         fs::copy_file(source, target, fs::copy_options::overwrite_existing);
-        fs::last_write_time(target, fs::last_write_time(source));
+        // A file changed within the last moments may change again within the same tick of the
+        // file system's clock (two seconds on some shares), keeping its time: such a copy is
+        // dated a little earlier than its source, so that the next conversion copies it again.
+        bool settled = fs::file_time_type::clock::now() - changed > std::chrono::seconds(3);
+        fs::last_write_time(target, settled ? changed : changed - std::chrono::seconds(1));
     }
 }
 

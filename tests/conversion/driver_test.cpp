@@ -143,6 +143,26 @@ TEST(Conversion, TheHostFilesAreOnlyReadAndTheSnapshotIsTheirCopy)
     EXPECT_TRUE(std::ranges::any_of(ledger, [](const tables::Mvtecr& l) { return l.typtiers == 3; }));
 }
 
+TEST(Conversion, TheSnapshotTakesAChangeThatKeptTheFilesSizeAndTime)
+{
+    InstalledHost installed;
+    installed.write(twoOwners());
+    installed.convert(1);
+    auto compta = installed.installation.vpathinit / "compta.dbf";
+    auto time = std::filesystem::last_write_time(compta);
+    {
+        auto table = xbase::Table::open(compta, xbase::OpenMode::Shared);
+        auto record = table.read(1);
+        record.setNumber(table.requireField("loyer"), 640);
+        table.update(1, record);
+    }
+    std::filesystem::last_write_time(compta, time);
+
+    installed.convert(1);
+    auto ledger = installed.rows<tables::Mvtecr>("mvtecr", {"propr", "mtcrdt"});
+    EXPECT_TRUE(std::ranges::any_of(ledger, [](auto& l) { return l.propr == 1 && l.mtcrdt == 640; }));
+}
+
 TEST(Conversion, ConvertingAgainChangesNothingAndLeavesTheOtherOwnersAsTheyWere)
 {
     InstalledHost installed;
