@@ -59,4 +59,13 @@ std::string windowsCommandLine(const ProgramCommand& command)
     return line;
 }
 
+bool openDocument(const std::filesystem::path& document, const DocumentKind& kind)
+{
+    const auto command = associatedCommand(document, kind);
+    if (!command)
+        return false;
+    startProgram(*command);
+    return true;
+}
+
 } // namespace drf::platform

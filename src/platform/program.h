@@ -54,6 +54,10 @@ struct DocumentKind
 std::optional<ProgramCommand> associatedCommand(const std::filesystem::path& document,
                                                 const DocumentKind& kind);
 
+/// Starts the program associated with `kind` on `document`, without waiting; false when the system
+/// has none.
+bool openDocument(const std::filesystem::path& document, const DocumentKind& kind);
+
 /// The program of a registered command line such as `"C:\Program Files\Lecteur\lecteur.exe" "%1"`:
 /// the text inside its leading quotes; without them, the text up to and including the first ".exe"
 /// of any case; else the whole trimmed text.

@@ -192,12 +192,8 @@ void Documents::openOutside(const tables::Ztab& record, const std::filesystem::p
     if (kind == "PDF") {
         Open_PDF_File(path, settingsFile_, feedback_);
     } else if (kind == "DOC" || kind == "RTF") {
-        const auto command = platform::associatedCommand(path, {.extension = toLower(kind)});
-        if (!command) {
+        if (!platform::openDocument(path, {.extension = toLower(kind)}))
             feedback_.monmessage("Traitement de texte non trouvé");
-            return;
-        }
-        platform::startProgram(*command);
     }
 }
 

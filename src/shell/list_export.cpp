@@ -79,10 +79,8 @@ void exportlist(const explorer::ExplorerControl& control, const std::filesystem:
 {
     const auto file = folder / "liste.xlsx";
     writeWorkbook(listOnDisplay(control), file);
-    if (const auto command = platform::associatedCommand(file, {.extension = "xlsx"})) {
-        platform::startProgram(*command);
+    if (platform::openDocument(file, {.extension = "xlsx"}))
         return;
-    }
     feedback.monmessage("Aucun tableur n'ouvre les classeurs sur ce poste ; la liste est enregistrée dans " +
                         file.string());
 }

@@ -23,6 +23,7 @@
 #include "shell/procedures.h"
 #include "shell/record_forms.h"
 #include "shell/release35_host.h"
+#include "shell/settings_dialog.h"
 #include "shell/system_lock.h"
 #include "tables/code_lists.h"
 
@@ -165,6 +166,7 @@ MainWindow::MainWindow(MainWindowSetup setup)
                                              [this] { showDocumentPane(); });
     registerProcedures(procedures_, *this);
     registerRecordForms(forms_, *this);
+    registerSettingsForm(forms_, settingsFile_, *feedback_, this);
     explorer::registerExplorerToolbars(toolbars_);
     registerOutputToolbars(toolbars_);
     connectToolbarEvents();

@@ -118,8 +118,10 @@ Navigation::Navigation(explorer::ExplorerControl& control, explorer::WindowState
     , hooks_(std::move(hooks))
     , object_(std::make_shared<ExplorerObject>(control))
     , listPane_(std::make_unique<explorer::ControlListPane>(
-          control, explorer::ControlListPane::ToolbarSteps{.replace = hooks_.replaceToolbar,
-                                                           .showShareTotals = hooks_.showShareTotals}, object_))
+          control,
+          explorer::ControlListPane::ToolbarSteps{.replace = hooks_.replaceToolbar,
+                                                  .showShareTotals = hooks_.showShareTotals},
+          object_))
 {
     connectEvents();
 }
@@ -270,6 +272,9 @@ void Navigation::TRMEPLIST(std::string_view treeName, bool expanded)
 
     if (treeName == "Annexes") {
         control_.setTrtitletext("Liste des tables");
+        // The tab bar's set-up cleared the columns: the tables' names need one.
+        control_.trclearcolumns();
+        control_.traddcolumn("Tables", 220);
         appendNodes(explorer::annexesTree(expanded));
     } else if (treeName == "Vide") {
         LVMEPGEN("Propriétaires");

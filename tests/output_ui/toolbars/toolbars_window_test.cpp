@@ -332,7 +332,7 @@ TEST(ToolbarsInTheWindow, EveryShippedListAtEveryNodeLevelAndEveryMenuEntryRunWi
     std::set<std::string> listsShown;
     std::set<std::string> menusRun;
     int entriesRun = 0;
-    for (int group = 1; group <= 2; ++group) {
+    for (int group = 1; group <= 4; ++group) {
         for (int item = 1; explorer.listBar()->hasItem(group, item); ++item) {
             started.open(group, item);
             for (int tab = 1; tab <= std::max(explorer.trtabsamount(), 1); ++tab) {
