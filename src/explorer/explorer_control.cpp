@@ -1071,7 +1071,7 @@ bool ExplorerControl::eventFilter(QObject* watched, QEvent* event)
         keyPressed(watched, *static_cast<QKeyEvent*>(event));
     const bool placingPane = watched == treePane_ || watched == listPane_;
     if (placingPane && (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
-                                 event->type() == QEvent::Show || event->type() == QEvent::Hide))
+                        event->type() == QEvent::Show || event->type() == QEvent::Hide))
         afterInput([this] { treePaneMoved(); });
     return QWidget::eventFilter(watched, event);
 }

@@ -48,7 +48,8 @@ public:
     /// The context of a stored command of the window, for a caller that gives it another `this`.
     virtual CommandContext commandContext() = 0;
     /// Calls a procedure (or, with `Procedures::Kind::Form`, opens a form) that the program
-    /// registers for the stored commands, with `arguments` as they come. An `Error` for a name that nobody registered.
+    /// registers for the stored commands, with `arguments` as they come. An `Error` for a name that nobody
+    /// registered.
     virtual Value call(Procedures::Kind kind, std::string_view name, std::vector<Value> arguments) = 0;
     /// The window as stored commands see it (`ofrmref`).
     virtual std::shared_ptr<Object> commandObject() = 0;

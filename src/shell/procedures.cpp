@@ -4,10 +4,10 @@
 #include "computation/declaration_cursors.h"
 #include "computation/declaration_sources.h"
 #include "computation/paid_ledger.h"
-#include "output/lists/annex_lists.h"
-#include "output/ui/print/print_procedures.h"
 #include "explorer/explorer_control.h"
 #include "explorer/menus/menus.h"
+#include "output/lists/annex_lists.h"
+#include "output/ui/print/print_procedures.h"
 #include "shell/documents.h"
 #include "shell/explorer_object.h"
 #include "shell/main_window.h"
@@ -128,9 +128,10 @@ void registerDeclarations(Procedures& procedures, MainWindow& window)
             .conversion = {cdeb.value_or(declaration.cdeb), cfin.value_or(declaration.cfin)},
             .fiscal = {fiscdeb.value_or(declaration.fiscdeb), fiscfin.value_or(declaration.fiscfin)},
             .vmeuble = meuble.value_or(declaration.fiscmeuble)};
-        const auto rows = static_cast<int>(::drf::calculdrf(window.installation(), propr, calculation,
-                                                  release35Conversion(window.installation(), window))
-                                    .rows);
+        const auto rows =
+            static_cast<int>(::drf::calculdrf(window.installation(), propr, calculation,
+                                              release35Conversion(window.installation(), window))
+                                 .rows);
         window.publics().set("calculfait", Value(true));
         return rows;
     });
@@ -164,25 +165,26 @@ void registerListProducers(Procedures& procedures, MainWindow& window)
 {
     using Producer = std::function<lists::CursorPtr(const lists::ListSources&, const TreeNode&, int)>;
     const auto addCursor = [&procedures, &window](std::string_view name, Producer produce) {
-        procedures.add(name, [&window, produce](Interpreter& interpreter, Object& explorer,
-                                                std::optional<int> meuble) {
-            const auto node = declarationNode(controlOf(explorer));
-            if (node.owner == 0)
-                return;
-            const auto sources = lists::readListSources(window.installation(), node.owner);
-            keepResult(interpreter, window, produce(sources, node, meuble.value_or(0)));
-        });
+        procedures.add(
+            name, [&window, produce](Interpreter& interpreter, Object& explorer, std::optional<int> meuble) {
+                const auto node = declarationNode(controlOf(explorer));
+                if (node.owner == 0)
+                    return;
+                const auto sources = lists::readListSources(window.installation(), node.owner);
+                keepResult(interpreter, window, produce(sources, node, meuble.value_or(0)));
+            });
     };
     addCursor("drfint", &lists::drfint);
     addCursor("etatdetail", &lists::etatdetail);
-    procedures.add("drftravaux", [&window](Interpreter& interpreter, Object& explorer, std::optional<int> meuble,
-                                           std::optional<std::string> filter) {
+    procedures.add("drftravaux", [&window](Interpreter& interpreter, Object& explorer,
+                                           std::optional<int> meuble, std::optional<std::string> filter) {
         const auto node = declarationNode(controlOf(explorer));
         if (node.owner == 0)
             return;
         const auto sources = lists::readListSources(window.installation(), node.owner);
-        keepResult(interpreter, window,
-                   lists::drftravaux(sources, node, meuble.value_or(0), filter.value_or(""), &interpreter.scope()));
+        keepResult(
+            interpreter, window,
+            lists::drftravaux(sources, node, meuble.value_or(0), filter.value_or(""), &interpreter.scope()));
     });
 
     using PaidProducer = std::function<lists::PaidList(const lists::ListSources&, const TreeNode&, int)>;

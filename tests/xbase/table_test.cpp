@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <optional>
 #include <fstream>
+#include <optional>
 
 using namespace drf;
 using namespace drf::literals;
