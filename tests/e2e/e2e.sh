@@ -4,6 +4,8 @@
 #   host      ./run lays out the demonstration host and starts the module; browse the owners,
 #             Préparer, the payments behind a line, Retour, Imprimer, the spreadsheet export,
 #             quit, and start again where the user left off
+#   3.5       a build for release-3.5 hosts beside one: its owners appear, Préparer converts and
+#             computes the first, and every table of the converted copy opens outside
 #   alone     the module without a host: it asks where the host is, and goes on when refused
 #
 #   tests/e2e/e2e.sh [BUILD_PRESET]   (default: dev, the build that ./check has just made)
@@ -193,6 +195,30 @@ keys "$main" ctrl+q
 ended "$drf" || fail "the second run did not end cleanly"
 
 # ---------------------------------------------------------------------------------------------
+step "release 3.5: a build that accepts it starts beside velm35.exe and computes a converted owner"
+DRF_HOST=V35 DRF_PRESET=$preset ./run "$folder" >"$out/run35.log" 2>&1 &
+drf=$!
+main=$(window_named "Module DRF") || fail "the main window did not appear beside the 3.5 host (see $out/run35.log)"
+xdotool windowmove "$main" 0 0 windowsize "$main" 1000 700
+sleep 1
+shot 14-release35
+click "$main" 260 92    # the first owner of the tree
+click "$main" 460 63    # "Préparer"
+sleep 2
+shot 15-release35-prepared
+[[ $(boxes) -eq 2 ]] || fail "Préparer did not announce the converted owner's computation"
+keys "$main" Return
+/usr/bin/python3 - "$folder/Velmora35/DRF/Datadrf" <<'EOF' || fail "the converted owner has no paid rows"
+import sys, pathlib, dbfread
+table = next(pathlib.Path(sys.argv[1]).glob("[fF][oO][nN][cC][iI][eE][rR].[dD][bB][fF]"))
+sys.exit(0 if any(row["PROPR"] == 1 for row in dbfread.DBF(str(table))) else 1)
+EOF
+keys "$main" ctrl+q
+ended "$drf" || fail "the 3.5 run did not end cleanly"
+tables_open_outside "$folder/Velmora35/DRF/Datadrf" "$folder/Velmora35/DRF/Data" ||
+    fail "a table of the converted copy no longer opens outside"
+
+# ---------------------------------------------------------------------------------------------
 step "alone: the module without a host"
 alone=$work/alone/DRF
 cmake --install "$build" --prefix "$alone" >/dev/null
@@ -200,10 +226,10 @@ cmake --install "$build" --prefix "$alone" >/dev/null
 drf=$!
 picker=$(window_named "") || fail "nothing appeared without a host"
 sleep 1
-shot 12-alone-asks
+shot 16-alone-asks
 keys "$picker" Escape
 sleep 1
-shot 13-alone-refused
+shot 17-alone-refused
 if kill -0 "$drf" 2>/dev/null; then
     for id in $(xdotool search --onlyvisible --pid "$drf" 2>/dev/null); do keys "$id" Return; done
 fi
