@@ -54,6 +54,15 @@ fs::path swapPlanPath(const fs::path& table)
     return fs::path(table).replace_extension(".swp");
 }
 
+void removeStaleCopies(const fs::path& table)
+{
+    for (const char* extension : {".dbf", ".fpt", ".cdx"}) {
+        const auto copy = besidePath(fs::path(table).replace_extension(extension));
+        if (const auto found = platform::findNoCase(copy.parent_path(), platform::toUtf8(copy.filename())))
+            platform::removeFile(*found);
+    }
+}
+
 namespace {
 
 /// Copies an open file through its own handle: a file held exclusively on Windows cannot be opened

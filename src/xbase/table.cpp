@@ -266,6 +266,8 @@ Table Table::openFiles(const fs::path& path, OpenMode mode, OpenOptions options,
     impl->header = readHeader(*impl->file, impl->fileName);
     if (mode == OpenMode::Shared)
         waitForOpeningLock(*impl);
+    if (mode != OpenMode::ReadOnly && !fs::exists(swapPlanPath(*resolved)))
+        removeStaleCopies(*resolved);
     if (withMemo)
         openMemo(*impl);
     openIndex(*impl);

@@ -173,6 +173,11 @@ CompoundIndex openIndexFile(const std::filesystem::path& path, OpenMode mode);
 /// changed the index).
 void bindTagsOf(const Table& table);
 
+/// Removes the new copies of the table's files (records, memos, index) that a pack or restructure
+/// was making when it died, before it could plan their swap. Only for an opener that holds the
+/// table, shared or exclusively: such a job holds it exclusively while it makes them.
+void removeStaleCopies(const std::filesystem::path& table);
+
 /// A new tag: its header and its bound form, to build it over the records.
 struct PreparedTag
 {
