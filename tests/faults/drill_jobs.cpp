@@ -32,6 +32,13 @@ CalculationSettings fiscalYear2011()
     return settings;
 }
 
+/// Whether a file is a table, rather than the new or old copy of one that a job cut short left
+/// beside it (and that opening the table finishes or removes).
+bool isTable(const fs::path& file)
+{
+    return platform::toUtf8(file.filename()).find('~') == std::string::npos && fs::exists(file);
+}
+
 /// What the next start does to the tables before anything reads them.
 void start(const tables::Installation& installation)
 {
@@ -40,7 +47,7 @@ void start(const tables::Installation& installation)
     shell::MAJDRF2010(installation);
     for (const auto& folder : {installation.velmdrfd, installation.velmdata})
         for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.path().extension() == ".dbf")
+            if (entry.path().extension() == ".dbf" && isTable(entry.path()))
                 xbase::Table::open(entry.path(), xbase::OpenMode::Shared);
 }
 

@@ -8,6 +8,7 @@
 
 #include "drill_jobs.h"
 
+#include "base/text.h"
 #include "computation/paid_ledger.h"
 #include "platform/path.h"
 #include "samplehost/hosts.h"
@@ -46,15 +47,17 @@ using Clock = std::chrono::steady_clock;
 struct DrillJob
 {
     const char* name;
-    /// The job changes whole tables (their record count and structure), not an owner's rows.
+    /// The job's result is the tables' record counts too, deleted records included, as a
+    /// compression's is; otherwise live rows and structure only (an expansion packs its tables
+    /// after it has replaced their rows, and a kill between leaves deleted rows but new rows).
     bool wholeTables;
     /// The job works beside a release-3.5 host rather than a release V40 one.
     bool release35 = false;
 };
 
 constexpr DrillJob drillJobs[] = {
-    {"calcul", false}, {"compression", true},       {"expansion", true},
-    {"upgrade", true}, {"conversion", false, true},
+    {"calcul", false},  {"compression", true},       {"expansion", false},
+    {"upgrade", false}, {"conversion", false, true},
 };
 
 int kills()
@@ -183,7 +186,9 @@ Snapshot snapshot(const Trial& trial, bool wholeTables)
             if (wholeTables)
                 shape += std::to_string(table.recordCount());
             owners[-1] = shape;
-            const auto propr = table.fieldIndex("propr");
+            // The owner of a row: its `propr`, or its own `code` in the owner table.
+            const bool ownerTable = equalsNoCase(platform::toUtf8(entry.path().stem()), "propr");
+            const auto propr = table.fieldIndex(ownerTable ? "code" : "propr");
             std::map<int, std::vector<std::string>> rows;
             xbase::RecordReader reader(table);
             while (auto record = reader.next())

@@ -2,6 +2,7 @@
 dbfread (live and deleted records, memos), each tag of its .cdx with index_dump, whose record
 numbers must all lie within the table and appear once. Prints what fails and exits 1."""
 
+import concurrent.futures
 import pathlib
 import subprocess
 import sys
@@ -59,10 +60,12 @@ def check_table(path):
                 check_tag(index, tag, records)
 
 
-for folder in sys.argv[1:]:
-    for path in sorted(pathlib.Path(folder).iterdir()):
-        if path.suffix.lower() == ".dbf":
-            check_table(path)
+# Each table is read by processes of its own (index_dump): read the tables side by side.
+with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
+    checks = [pool.submit(check_table, path) for folder in sys.argv[1:]
+              for path in sorted(pathlib.Path(folder).iterdir()) if path.suffix.lower() == ".dbf"]
+    for check in checks:
+        check.result()
 
 for failure in failures:
     print(failure)
