@@ -52,10 +52,11 @@ fail() {
 }
 shot() { import -window root "$out/shots/$1.png"; }
 
-# Waits up to 30 s for a visible window whose title matches $1 and prints its id.
+# Waits up to $2 seconds (30 by default) for a visible window whose title matches $1 and prints
+# its id.
 window_named() {
     local id
-    for _ in $(seq 60); do
+    for _ in $(seq $((${2:-30} * 2))); do
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1 || true)
         [[ -n $id ]] && { echo "$id"; return 0; }
         sleep 0.5
@@ -198,7 +199,9 @@ ended "$drf" || fail "the second run did not end cleanly"
 step "release 3.5: a build that accepts it starts beside velm35.exe and computes a converted owner"
 DRF_HOST=V35 DRF_PRESET=$preset ./run "$folder" >"$out/run35.log" 2>&1 &
 drf=$!
-main=$(window_named "Module DRF") || fail "the main window did not appear beside the 3.5 host (see $out/run35.log)"
+# ./run builds the product for such a host first, in a build folder of its own.
+main=$(window_named "Module DRF" 900) ||
+    fail "the main window did not appear beside the 3.5 host (see $out/run35.log)"
 xdotool windowmove "$main" 0 0 windowsize "$main" 1000 700
 sleep 1
 shot 14-release35
