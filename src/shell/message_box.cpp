@@ -2,6 +2,7 @@
 
 #include "shell/captions.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QProgressDialog>
 
@@ -12,6 +13,18 @@ namespace {
 QString fromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+/// Readies a box of the window: its text stands as it is written, never as markup, since it may
+/// carry a host's names, and the box is wide enough to show its whole title.
+void ready(QMessageBox& box)
+{
+    box.setTextFormat(Qt::PlainText);
+    constexpr int frameAndButtons = 120;
+    const int titleWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) + frameAndButtons;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 } // namespace
@@ -36,12 +49,14 @@ void MessageBoxFeedback::monmessage(std::string_view text)
 {
     QMessageBox box(QMessageBox::NoIcon, messageTitle(installation_), fromUtf8(text), QMessageBox::Ok,
                     parent_);
+    ready(box);
     box.exec();
 }
 
 void MessageBoxFeedback::notice(std::string_view text)
 {
     QMessageBox box(QMessageBox::NoIcon, QString(), fromUtf8(text), QMessageBox::Ok, parent_);
+    ready(box);
     box.exec();
 }
 
@@ -50,6 +65,7 @@ bool MessageBoxFeedback::confirm(std::string_view text)
     QMessageBox box(QMessageBox::Question, messageTitle(installation_), fromUtf8(text),
                     QMessageBox::Yes | QMessageBox::No, parent_);
     box.setDefaultButton(QMessageBox::No);
+    ready(box);
     return box.exec() == QMessageBox::Yes;
 }
 

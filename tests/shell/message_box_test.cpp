@@ -16,6 +16,8 @@ struct SeenBox
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat format = Qt::AutoText;
+    int width = 0;
 };
 
 tables::Installation captions()
@@ -37,7 +39,7 @@ TEST(MessageBox, AMessageIsTitledWithTheCaptionsAndHasNoIcon)
     QTimer::singleShot(0, [seen] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        *seen = {box->windowTitle(), box->text(), box->icon()};
+        *seen = {box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->width()};
         QTest::keyClick(box, Qt::Key_Return);
     });
     feedback.monmessage("(MSG801) - Fichier non trouvé : C:\\Velmora\\DRF\\Documentation\\aide.htm");
@@ -45,6 +47,24 @@ TEST(MessageBox, AMessageIsTitledWithTheCaptionsAndHasNoIcon)
     EXPECT_EQ(seen->title, "TALMERIC - Velmora Module DRF 2011");
     EXPECT_EQ(seen->text, "(MSG801) - Fichier non trouvé : C:\\Velmora\\DRF\\Documentation\\aide.htm");
     EXPECT_EQ(seen->icon, QMessageBox::NoIcon);
+    EXPECT_GT(seen->width, QFontMetrics(QApplication::font()).horizontalAdvance(seen->title));
+}
+
+TEST(MessageBox, AHostsNameIsShownAsTextNeverAsMarkup)
+{
+    testing::application();
+    const auto installation = captions();
+    MessageBoxFeedback feedback(installation, nullptr);
+    auto seen = std::make_shared<SeenBox>();
+    QTimer::singleShot(0, [seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        *seen = {box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->width()};
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    feedback.monmessage("Propriétaire <b>Dupont</b> & <i>fils</i>");
+    EXPECT_EQ(seen->format, Qt::PlainText);
+    EXPECT_EQ(seen->text, "Propriétaire <b>Dupont</b> & <i>fils</i>");
 }
 
 TEST(MessageBox, AQuestionIsNoUnlessTheUserSaysYes)
