@@ -20,6 +20,19 @@ struct SeenBox
     int width = 0;
 };
 
+/// What the next box that shows looks like; the box is closed with Enter.
+std::shared_ptr<SeenBox> closeTheNextBox()
+{
+    auto seen = std::make_shared<SeenBox>();
+    QTimer::singleShot(0, [seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        *seen = {box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->width()};
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    return seen;
+}
+
 tables::Installation captions()
 {
     tables::Installation installation;
@@ -35,13 +48,7 @@ TEST(MessageBox, AMessageIsTitledWithTheCaptionsAndHasNoIcon)
     const auto installation = captions();
     MessageBoxFeedback feedback(installation, nullptr);
 
-    auto seen = std::make_shared<SeenBox>();
-    QTimer::singleShot(0, [seen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        *seen = {box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->width()};
-        QTest::keyClick(box, Qt::Key_Return);
-    });
+    const auto seen = closeTheNextBox();
     feedback.monmessage("(MSG801) - Fichier non trouvé : C:\\Velmora\\DRF\\Documentation\\aide.htm");
 
     EXPECT_EQ(seen->title, "TALMERIC - Velmora Module DRF 2011");
@@ -55,13 +62,7 @@ TEST(MessageBox, AHostsNameIsShownAsTextNeverAsMarkup)
     testing::application();
     const auto installation = captions();
     MessageBoxFeedback feedback(installation, nullptr);
-    auto seen = std::make_shared<SeenBox>();
-    QTimer::singleShot(0, [seen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        *seen = {box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->width()};
-        QTest::keyClick(box, Qt::Key_Return);
-    });
+    const auto seen = closeTheNextBox();
     feedback.monmessage("Propriétaire <b>Dupont</b> & <i>fils</i>");
     EXPECT_EQ(seen->format, Qt::PlainText);
     EXPECT_EQ(seen->text, "Propriétaire <b>Dupont</b> & <i>fils</i>");
