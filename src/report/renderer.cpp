@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -101,6 +102,22 @@ FittedText fitShrunk(const QString& text, const QFont& font, double width, const
     double advance = metrics.advance(font, text);
     double scale = advance <= width ? 1 : width / advance * 0.98;
     return {.lines = {text}, .scale = scale, .alignment = Qt::AlignRight};
+}
+
+/// A column caption: it wraps between words only, in a smaller size when its longest word is
+/// wider than the column, so that a title never breaks inside a word.
+FittedText fitCaption(const QString& text, const QFont& font, double width, const Metrics& metrics,
+                      Qt::Alignment alignment)
+{
+    double longest = 0;
+    for (const auto& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        longest = std::max(longest, metrics.advance(font, word));
+    double scale = longest <= width ? 1 : width / longest * 0.98;
+    QFont used = font;
+    used.setPointSizeF(font.pointSizeF() * scale);
+    auto fitted = fitWrapped(text, used, width, metrics, alignment);
+    fitted.scale = scale;
+    return fitted;
 }
 
 double textHeight(const FittedText& text, const QFont& font, const Metrics& metrics)
@@ -230,7 +247,7 @@ PageFrame fitFrame(const ReportBody& body, const Columns& columns, double pageHe
     double padding = metrics.mm(cellPaddingMm);
     for (std::size_t i = 0; i < body.captions.size(); ++i) {
         auto alignment = body.alignments[i] == Alignment::Right ? Qt::AlignRight : Qt::AlignLeft;
-        frame.captions.push_back(fitWrapped(qt(body.captions[i]), metrics.bold,
+        frame.captions.push_back(fitCaption(qt(body.captions[i]), metrics.bold,
                                             columns.width[i] - 2 * padding, metrics, alignment));
         frame.captionsHeight =
             std::max(frame.captionsHeight, textHeight(frame.captions.back(), metrics.bold, metrics));

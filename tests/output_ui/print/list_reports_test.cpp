@@ -43,9 +43,10 @@ protected:
         for (const auto& [name, title] : headings)
             publics.set(name, Value(title));
         Interpreter interpreter({.publics = &publics, .workspace = &workspace});
-        interpreter.run("SELECT * FROM resultat INTO CURSOR ZSQL\n"
-                        "SELECT * FROM resultat ORDER BY propr, imm, lot, regltdate INTO CURSOR ZSQL2",
-                        "test");
+        interpreter.run("SELECT * FROM resultat INTO CURSOR ZSQL", "test");
+        if (resultat->columnIndex("regltdate"))
+            interpreter.run("SELECT * FROM resultat ORDER BY propr, imm, lot, regltdate INTO CURSOR ZSQL2",
+                            "test");
         auto file = root / (std::string(layout) + ".pdf");
         report::runReport(fs::path(DRF_MODULE_TREE) / "REPORTS", layout, workspace, interpreter.scope(),
                           report::Pdf{file});
@@ -88,9 +89,16 @@ TEST_F(ListReports, PaidListsPrintEveryColumnOfTheirModelPerLotUnderTheOwnersNam
         ASSERT_GT(each.list.resultat->size(), 0U);
         auto text = print(each.layout, each.list.resultat, each.list.headings);
         EXPECT_THAT(text, HasSubstr("ECRITURES DE L'EXEMPLE"));
-        EXPECT_THAT(text, HasSubstr("Propriétaire : " + std::string(trim(sources.owner.nom))));
-        // The last column of the model is printed, not only the first four.
-        EXPECT_THAT(text, HasSubstr(std::prev(each.list.headings.end())->second.substr(0, 8)));
+        // The owner as the accountant addresses them: title, surname and first name.
+        EXPECT_THAT(text, HasSubstr("Propriétaire : Monsieur Martin Jeanne"));
+        // The last column of the model is printed, not only the first four; a title wraps between
+        // words only.
+        const auto& last = std::prev(each.list.headings.end())->second;
+        EXPECT_THAT(text, HasSubstr(last.substr(0, last.find(' '))));
+        // A payment date is printed whole on its line.
+        const auto& rows = *each.list.resultat;
+        auto date = rows.value(rows.visibleRows().front(), *rows.columnIndex("regltdate")).date().french();
+        EXPECT_THAT(text, HasSubstr(date + " "));
         EXPECT_THAT(text, HasSubstr(columnTotal(*each.list.resultat, "Total")));
         if (!each.layout.ends_with("1")) {
             EXPECT_THAT(text, HasSubstr("Immeuble ")) << "a subtotal per lot";

@@ -234,18 +234,20 @@ TEST_F(ReportRuns, AMissingLayoutOrCursorIsNamedAndTheVariablesAreGoneAllTheSame
     }
     EXPECT_EQ(shown.variables.find("zlibfiltre1"), nullptr);
 
-    shown.cursors.closeCursor("ZSQL");
+    // The declaration layout reads the view's own cursor, not the list's copy of it.
+    shown.cursors.closeCursor("cerfat2_1");
     EXPECT_THROW(
         {
             try {
                 imprimreportdrf(shown, person, 0, 0, report::Pdf{folder.path() / "x.pdf"});
             } catch (const Error& error) {
                 EXPECT_THAT(error.what(), HasSubstr("RPTDRF"));
-                EXPECT_THAT(error.what(), HasSubstr("ZSQL"));
+                EXPECT_THAT(error.what(), HasSubstr("cerfat2_1"));
                 throw;
             }
         },
         Error);
+    EXPECT_EQ(shown.variables.find("zlibetat"), nullptr);
 }
 
 TEST_F(ReportRuns, AHostNameThatLooksLikeMarkupIsPrintedAsItStands)

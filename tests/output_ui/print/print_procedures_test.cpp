@@ -39,13 +39,13 @@ protected:
     }
 
     /// The shipped command-menu entries whose command calls `procedure`.
-    std::vector<std::string> shippedCommands(std::string_view procedure) const
+    std::vector<tables::Tmenu> shippedCommands(std::string_view procedure) const
     {
-        std::vector<std::string> commands;
+        std::vector<tables::Tmenu> commands;
         auto rows = tables::readFile<tables::Tmenu>(window->installation().velmdrfs / "tmenu.dbf");
-        for (const auto& row : rows)
+        for (auto& row : rows)
             if (trim(row.type) == "cmd" && row.filtre.starts_with(procedure))
-                commands.push_back(row.filtre);
+                commands.push_back(std::move(row));
         return commands;
     }
 
@@ -91,15 +91,22 @@ private:
 
 TEST_F(PrintProcedures, EveryPrintEntryOfTheShippedMenusRunsItsProcedure)
 {
-    window->showDeclaration(TreeNode::ownerNode(owner), "Déclaration", "cerfat2");
     ModalCloser closer;
-    std::vector<std::string> commands;
+    std::vector<tables::Tmenu> commands;
     for (auto procedure : {"imprimpdf", "imprimreportdrf"})
         for (auto& command : shippedCommands(procedure))
             commands.push_back(std::move(command));
     ASSERT_GT(commands.size(), 20U);
-    for (const auto& command : commands)
-        runMenuCommand(command);
+    for (const auto& command : commands) {
+        // Each menu is shown over its own list: the associates' menus over the company's shares.
+        auto menu = std::string(trim(command.nomform));
+        if (menu == "Répartition" || menu == "Quote-part")
+            window->showDeclaration(TreeNode::childNode(owner, 1), menu, "Resultatadr", ViewKind::Associates);
+        else
+            window->showDeclaration(TreeNode::ownerNode(owner), "Déclaration", "cerfat2");
+        SCOPED_TRACE(command.filtre);
+        runMenuCommand(command.filtre);
+    }
 
     EXPECT_THAT(window->recorder.messages, IsEmpty());
     EXPECT_THAT(window->opened, Contains("2072S.xfdf"));
