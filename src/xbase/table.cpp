@@ -252,6 +252,11 @@ Table Table::openWithoutMemo(const fs::path& path)
 Table Table::openFiles(const fs::path& path, OpenMode mode, OpenOptions options, bool withMemo)
 {
     auto resolved = platform::resolveNoCase(path);
+    // A swap cut short between its renames leaves the table's name free until it is finished.
+    if (const auto plan = platform::resolveNoCase(swapPlanPath(path)); !resolved && plan) {
+        platform::finishSwap(*plan, options.lockWait);
+        resolved = platform::resolveNoCase(path);
+    }
     if (!resolved || !fs::is_regular_file(*resolved))
         throw Error("(MSG801) - Fichier non trouvé : " + platform::toUtf8(path));
     auto impl = std::make_unique<Impl>();
