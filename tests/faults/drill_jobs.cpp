@@ -32,11 +32,11 @@ CalculationSettings fiscalYear2011()
     return settings;
 }
 
-/// Whether a file is a table, rather than the new or old copy of one that a job cut short left
-/// beside it (and that opening the table finishes or removes).
+/// Whether a table's file or its swap plan names a table, rather than the new or old copy of one
+/// that a job cut short left beside it (and that opening the table finishes or removes).
 bool isTable(const fs::path& file)
 {
-    return platform::toUtf8(file.filename()).find('~') == std::string::npos && fs::exists(file);
+    return platform::toUtf8(file.filename()).find('~') == std::string::npos;
 }
 
 /// What the next start does to the tables before anything reads them.
@@ -47,8 +47,9 @@ void start(const tables::Installation& installation)
     shell::MAJDRF2010(installation);
     for (const auto& folder : {installation.velmdrfd, installation.velmdata})
         for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.path().extension() == ".dbf" && isTable(entry.path()))
-                xbase::Table::open(entry.path(), xbase::OpenMode::Shared);
+            if ((entry.path().extension() == ".dbf" || entry.path().extension() == ".swp") &&
+                isTable(entry.path()))
+                xbase::Table::open(fs::path(entry.path()).replace_extension(".dbf"), xbase::OpenMode::Shared);
 }
 
 /// The host's lock of record `recno` of a table with a structural index.
