@@ -1,6 +1,8 @@
 // Speed of the declaration lists in the program's own main window, on a host of 999 owners and a
 // million ledger lines:
 //
+//   StartToFirstList                    the main window made and started until the first list
+//                                       shows: the owners' tree, the declaration of the first owner
 //   OwnerClickShowsTheReturnByAddress   a click on another owner in the tree of the declarations,
 //                                       with the list by address on display: the tree node change,
 //                                       the declaration view, the list's rows and its new toolbar
@@ -48,18 +50,43 @@ tables::Installation& installation()
     return result;
 }
 
+/// What the window is made with: messages recorded, no dialog, no timer firing.
+shell::MainWindowSetup setup(RecordingFeedback& feedback, const platform::TemporaryFolder& temporary)
+{
+    return {.installation = installation(),
+            .settingsFile = installation().velmdrf / "drf.ini",
+            .temporary = temporary,
+            .askPassword = [](QWidget*, std::optional<int>) { return false; },
+            .askHostFolder = [](QWidget*, const QString&) { return std::optional<fs::path>(); },
+            .autoCalculationDelay = 3600 * 1000,
+            .feedback = &feedback};
+}
+
+void StartToFirstList(benchmark::State& state)
+{
+    RecordingFeedback feedback;
+    platform::TemporaryFolder temporary(fs::temp_directory_path());
+    installation();
+    int rows = 0;
+    for (auto _ : state) {
+        shell::MainWindow window(setup(feedback, temporary));
+        window.resize(1000, 700);
+        window.show();
+        window.initdefaut(shell::StartMode::HostFound);
+        QApplication::processEvents();
+        rows = window.explorer().lvlistcount();
+    }
+    state.counters["rows"] = rows;
+    if (rows == 0 || !feedback.messages.empty())
+        state.SkipWithError(feedback.messages.empty() ? "no list shows" : feedback.messages.front().c_str());
+}
+BENCHMARK(StartToFirstList)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void OwnerClickShowsTheReturnByAddress(benchmark::State& state)
 {
     RecordingFeedback feedback;
     platform::TemporaryFolder temporary(fs::temp_directory_path());
-    shell::MainWindow window(
-        {.installation = installation(),
-         .settingsFile = installation().velmdrf / "drf.ini",
-         .temporary = temporary,
-         .askPassword = [](QWidget*, std::optional<int>) { return false; },
-         .askHostFolder = [](QWidget*, const QString&) { return std::optional<fs::path>(); },
-         .autoCalculationDelay = 3600 * 1000,
-         .feedback = &feedback});
+    shell::MainWindow window(setup(feedback, temporary));
     window.resize(1000, 700);
     window.initdefaut(shell::StartMode::HostFound);
     auto& explorer = window.explorer();

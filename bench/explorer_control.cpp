@@ -1,7 +1,12 @@
-// Filling, sorting and scrolling the explorer control's list as the list builder fills it:
-// 100,000 rows of a date, a name and an amount, appended one by one to a control on screen.
+// Filling, sorting, scrolling and exporting the explorer control's list as the list builder fills
+// it: 100,000 rows of a date, a name and an amount, appended one by one to a control on screen.
+// ExportList writes the list on display to a spreadsheet file, as the window's "Excel" button does
+// before it hands the file to the desktop's program.
 
 #include "explorer/explorer_control.h"
+#include "shell/list_export.h"
+
+#include <filesystem>
 
 #include <QApplication>
 #include <QTreeView>
@@ -90,6 +95,25 @@ void ScrollAPage(benchmark::State& state)
     }
 }
 BENCHMARK(ScrollAPage)->Unit(benchmark::kMicrosecond);
+
+void ExportList(benchmark::State& state)
+{
+    application();
+    drf::explorer::ExplorerControl control;
+    control.resize(685, 480);
+    control.show();
+    fillColumns(control);
+    const int rows = static_cast<int>(state.range(0));
+    for (int row = 0; row < rows; ++row)
+        control.setLvlistdata(control.lvadditem(rowText(row)), row);
+    QCoreApplication::processEvents();
+    const auto file = std::filesystem::temp_directory_path() / "drf-bench-liste.xlsx";
+    for (auto _ : state)
+        drf::shell::writeWorkbook(drf::shell::listOnDisplay(control), file);
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+    std::filesystem::remove(file);
+}
+BENCHMARK(ExportList)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
