@@ -53,11 +53,18 @@ struct DrillJob
     bool wholeTables;
     /// The job works beside a release-3.5 host rather than a release V40 one.
     bool release35 = false;
+    /// The job rebuilds a copy of the host's tables, which a job cut short may leave part done: then
+    /// only the module's own tables must hold each owner's old rows or new ones, and the next run
+    /// of the job must repair the copy.
+    bool repairedByNextRun = false;
 };
 
 constexpr DrillJob drillJobs[] = {
-    {"calcul", false},  {"compression", true},       {"expansion", false},
-    {"upgrade", false}, {"conversion", false, true},
+    {"calcul", false},
+    {"compression", true},
+    {"expansion", false},
+    {"upgrade", false},
+    {"conversion", false, true, true},
 };
 
 int kills()
@@ -169,10 +176,13 @@ struct Trial
 /// -1 its fields and tags, with its record count when whole tables count.
 using Snapshot = std::map<std::string, std::map<int, std::string>>;
 
-Snapshot snapshot(const Trial& trial, bool wholeTables)
+Snapshot snapshot(const Trial& trial, bool wholeTables, bool moduleTablesOnly = false)
 {
     Snapshot tables;
-    for (const auto& folder : {trial.installation.velmdrfd, trial.installation.velmdata})
+    std::vector<fs::path> folders{trial.installation.velmdrfd};
+    if (!moduleTablesOnly)
+        folders.push_back(trial.installation.velmdata);
+    for (const auto& folder : folders)
         for (const auto& entry : fs::directory_iterator(folder)) {
             if (entry.path().extension() != ".dbf")
                 continue;
@@ -205,7 +215,7 @@ Snapshot snapshot(const Trial& trial, bool wholeTables)
 
 /// Every table and owner whose rows are none of the `accepted` states: neither all its old rows
 /// nor all its new ones.
-std::vector<std::string> mixed(const Snapshot& now, std::initializer_list<const Snapshot*> accepted)
+std::vector<std::string> mixed(const Snapshot& now, const std::vector<const Snapshot*>& accepted)
 {
     auto rowsOf = [](const Snapshot& s, const std::string& table, int owner) {
         auto t = s.find(table);
@@ -351,9 +361,43 @@ protected:
         if (HasFatalFailure())
             return;
         EXPECT_EQ(outsideReaderFindings(trial), "") << "an outside reader refuses a table after " << what;
-        EXPECT_THAT(mixed(snapshot(trial, GetParam().wholeTables), accepted), ::testing::IsEmpty())
-            << "after " << what;
+        const auto& job = GetParam();
+        if (!job.repairedByNextRun) {
+            EXPECT_THAT(mixed(snapshot(trial, job.wholeTables), accepted), ::testing::IsEmpty())
+                << "after " << what;
+            return;
+        }
+        const auto own = snapshot(trial, job.wholeTables, true);
+        std::vector<Snapshot> ownAccepted;
+        for (const auto* state : accepted)
+            ownAccepted.push_back(tablesOf(*state, own));
+        std::vector<const Snapshot*> states;
+        for (const auto& state : ownAccepted)
+            states.push_back(&state);
+        EXPECT_THAT(mixed(own, states), ::testing::IsEmpty()) << "the module's own tables after " << what;
+        // The next run repairs the copy: the returns computed over it are those of a clean run.
+        for (const char* next : {job.name, "calcul"}) {
+            Child again(trial.helper(next), {}, trial.errors(next));
+            ASSERT_EQ(again.wait(), 0) << next << " fails after " << what << ": " << again.errorOutput();
+        }
+        EXPECT_THAT(mixed(snapshot(trial, job.wholeTables, true), {&computedAfterCleanRun_}),
+                    ::testing::IsEmpty())
+            << "the next " << job.name << " does not repair what " << what << " left";
     }
+
+    /// The tables of `state` that `shape` holds.
+    static Snapshot tablesOf(const Snapshot& state, const Snapshot& shape)
+    {
+        Snapshot kept;
+        for (const auto& [table, owners] : state)
+            if (shape.contains(table))
+                kept.emplace(table, owners);
+        return kept;
+    }
+
+    /// For a job that the next run repairs: the module's own tables once a clean run of the job has
+    /// been followed by the computation of every owner.
+    Snapshot computedAfterCleanRun_;
 
     static fs::path root_;
 };
@@ -383,6 +427,11 @@ TEST_P(FaultDrill, EveryKillAndEveryFullDiskLeavesTheOldRowsOrTheNewOnes)
     ASSERT_NE(before, after) << job.name << " changes nothing: the drill would prove nothing";
     const auto afterStarted = afterStart(clean, "the job");
     const std::initializer_list<const Snapshot*> oldOrNew = {&before, &beforeStarted, &after, &afterStarted};
+    if (job.repairedByNextRun) {
+        Child computed(clean.helper("calcul"), {}, clean.errors("calcul"));
+        ASSERT_EQ(computed.wait(), 0) << computed.errorOutput();
+        computedAfterCleanRun_ = snapshot(clean, job.wholeTables, true);
+    }
 
     std::uniform_int_distribution<long long> moment(
         0, std::chrono::duration_cast<std::chrono::microseconds>(duration).count() * 11 / 10);
