@@ -71,6 +71,8 @@ ShareCountEditor::ShareCountEditor(ListWindow& window, QWidget* parent)
     connect(&explorer, &ExplorerControl::LvChange, this,
             [this](int row) { window_.guarded([&] { fill(row); }); });
     connect(&explorer, &ExplorerControl::LvItemDblClick, this, [this](int, int) { lvitemdblclick(); });
+    // The explorer is on screen already when a fill of the list puts the editor in its place.
+    show();
     txresized(window_, *this);
 }
 

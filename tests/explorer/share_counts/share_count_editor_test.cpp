@@ -112,6 +112,14 @@ TEST_F(ShareCounts, TheBoxesFollowTheSelectedLotWithItsOwnBuildingsBasesAndTheGa
     EXPECT_TRUE(window.feedback_.messages.empty());
 }
 
+TEST_F(ShareCounts, TheEditorShowsAboveTheListOfAWindowAlreadyOnScreen)
+{
+    toolbar.replace(registry, "clsvide", window, window.explorer().containernav());
+    toolbar.replace(registry, "frmtantieme", window, window.explorer().containernav());
+    EXPECT_TRUE(editor().isVisible());
+    EXPECT_GT(editor().height(), 0);
+}
+
 TEST_F(ShareCounts, ModifierWithoutASelectedLotStaysInBrowseMode)
 {
     window.explorer().setLvListIndex(-1);
