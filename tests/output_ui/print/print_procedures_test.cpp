@@ -128,6 +128,27 @@ TEST_F(PrintProcedures, LookUpsAndTheAddressCountAnswerStoredCommands)
     EXPECT_EQ(window->variables.get("d").number(), Decimal(2));
 }
 
+TEST_F(PrintProcedures, TheWritersWriteTheirFilesAndOpenThemWhenAStoredCommandCallsThem)
+{
+    const auto code = std::to_string(owner);
+    // The associates' view saves the default choice of address columns that annex 2 pages by.
+    window->showDeclaration(TreeNode::ownerNode(owner), "Répartition", "cerfat2", ViewKind::Associates);
+    window->run("PDF2072S(" + code + ", '2072', 0)\n" + "PDF2072SAN1(" + code + ", '2072', 0, 1)\n" +
+                    "PDF2072SAN2(" + code + ", '2072', 0, 0)\n" + "PDFassoc(" + code + ", '2072', 1, 0)\n" +
+                    "PDF(" + code + ", '2072', 0, .F.)\n",
+                "test");
+    EXPECT_THAT(window->opened, Contains("2072S.xfdf"));
+    EXPECT_THAT(window->opened, Contains(StartsWith("AN1")));
+    // Annex 2 of every associate of the company, then the one of the first associate.
+    EXPECT_THAT(window->opened,
+                Contains(StartsWith("AN2" + std::string(3 - code.size(), '0') + code + "001")));
+    EXPECT_THAT(window->opened,
+                Contains(StartsWith("AN2" + std::string(3 - code.size(), '0') + code + "002")));
+    EXPECT_THAT(window->opened, Contains("2072S-AN2.xfdf"));
+    EXPECT_THAT(window->opened, Contains("tmp.xfdf"));
+    EXPECT_THROW(window->run("PDF2072SAN1(" + code + ", '2072', 0, 2)", "test"), Error);
+}
+
 TEST_F(PrintProcedures, ThePrintDialogsOpenAsFormsWithTheirArgumentsCountingAsZeroWhenNotNumbers)
 {
     ModalCloser closer;

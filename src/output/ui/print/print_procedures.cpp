@@ -1,13 +1,17 @@
 #include "output/ui/print/print_procedures.h"
 
+#include "base/error.h"
+
 #include "output/ui/dialogs/associate_print_dialog.h"
 #include "output/ui/dialogs/declaration_print_dialog.h"
 #include "output/ui/dialogs/period_dialogs.h"
 #include "output/ui/print/print_dispatch.h"
 #include "output/xfdf/return_forms.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace drf {
 
@@ -19,10 +23,58 @@ int numberOrZero(const Value& value)
     return value.isNumber() ? static_cast<int>(value.number().truncated()) : 0;
 }
 
+/// A flag that is not a logical value, or is left out, counts as false.
+bool flagOrFalse(const std::optional<Value>& value)
+{
+    return value && value->isLogical() && value->logical();
+}
+
+/// Starts the PDF reader on each file that a writer wrote.
+void openEach(explorer::ListWindow& window, const std::vector<std::filesystem::path>& files)
+{
+    for (const auto& file : files)
+        window.openPdf(file);
+}
+
+void openIfWritten(explorer::ListWindow& window, const std::optional<std::filesystem::path>& file)
+{
+    if (file)
+        window.openPdf(*file);
+}
+
+/// The XFDF writers, for stored commands: each writes its files and opens them in the PDF reader.
+void registerWriters(Procedures& procedures, explorer::ListWindow& window)
+{
+    const auto sources = [&window](int propr) { return xfdf::readFormSources(window.installation(), propr); };
+    procedures.add("PDF",
+                   [&window, sources](int propr, std::string form, int meuble, std::optional<Value> saved) {
+                       openIfWritten(window, xfdf::PDF(sources(propr), form, meuble, flagOrFalse(saved)));
+                   });
+    procedures.add(
+        "PDF2072S", [&window, sources](int propr, std::string form, int meuble, std::optional<Value> saved) {
+            openIfWritten(window, xfdf::PDF2072S(sources(propr), form, meuble, flagOrFalse(saved)));
+        });
+    procedures.add("PDF2072SAN1", [&window, sources](int propr, std::string form, int meuble, int mode,
+                                                     std::optional<int> building, std::optional<int> lot) {
+        if (mode != static_cast<int>(xfdf::Annex1Mode::EveryAddress) &&
+            mode != static_cast<int>(xfdf::Annex1Mode::OneAddress))
+            throw Error("PDF2072SAN1 : mode " + std::to_string(mode) + " inconnu (1 ou 3)");
+        openEach(window, xfdf::PDF2072SAN1(sources(propr), form, meuble, static_cast<xfdf::Annex1Mode>(mode),
+                                           building.value_or(0), lot.value_or(0)));
+    });
+    procedures.add("PDF2072SAN2", [&window, sources](int propr, std::string form, int associate, int meuble) {
+        openEach(window, xfdf::PDF2072SAN2(sources(propr), form, associate, meuble));
+    });
+    procedures.add("PDFassoc", [&window, sources](int propr, std::string form, int associate, int meuble) {
+        openIfWritten(window, xfdf::PDFassoc(sources(propr), form, associate, meuble));
+    });
+}
+
 } // namespace
 
 void registerPrinting(Procedures& procedures, explorer::ListWindow& window)
 {
+    registerWriters(procedures, window);
     procedures.add("imprimpdf", [&window](int propr, int meuble, int mode) {
         imprimpdf(window, propr, meuble, static_cast<PdfMode>(mode));
     });
