@@ -46,7 +46,8 @@ public:
             while (size > 0 && (static_cast<unsigned char>(utf8[size]) & 0xC0) == 0x80)
                 --size;
         }
-        std::memcpy(bytes_.data(), utf8.data(), size);
+        if (size > 0) // an empty view may hold no address at all
+            std::memcpy(bytes_.data(), utf8.data(), size);
         size_ = static_cast<std::uint8_t>(size);
     }
 
