@@ -43,8 +43,8 @@ TEST(LedgerNumbering, AFirstEntryIsOneAndItsLinesCountFromOne)
     entry.stage(entry.line());
     entry.stage(entry.line());
     ledger.validtempmvtecr();
-    EXPECT_THAT(numbers(ledger.lines()),
-                testing::ElementsAre(std::pair{1, 1}, std::pair{1, 2}, std::pair{1, 3}));
+    const std::vector<std::pair<int, int>> expected{{1, 1}, {1, 2}, {1, 3}};
+    EXPECT_EQ(numbers(ledger.lines()), expected);
 }
 
 TEST(LedgerNumbering, EntriesFollowTheCopyStagedOnesAndOtherOwnersApart)
