@@ -147,8 +147,7 @@ EOF
 shot 04-return
 
 step "host: the payments behind the first line of the return, and back"
-click "$main" 600 122
-xdotool click 1
+xdotool mousemove 600 122 click --repeat 2 --delay 80 1   # a double click on the first line
 sleep 2
 shot 05-detail
 [[ $(boxes) -eq 1 ]] || fail "the detail of a line gave a message"
