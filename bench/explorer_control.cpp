@@ -43,6 +43,16 @@ void fillColumns(drf::explorer::ExplorerControl& control)
     control.setLvcolumndatatype(3, 2);
 }
 
+/// Shows `control` at the smallest window size with the columns and `rows` rows.
+void showFilled(drf::explorer::ExplorerControl& control, int rows)
+{
+    control.resize(685, 480);
+    control.show();
+    fillColumns(control);
+    for (int row = 0; row < rows; ++row)
+        control.lvadditem(rowText(row));
+}
+
 void AddRows(benchmark::State& state)
 {
     application();
@@ -65,11 +75,7 @@ void SortByColumn(benchmark::State& state)
 {
     application();
     drf::explorer::ExplorerControl control;
-    control.resize(685, 480);
-    control.show();
-    fillColumns(control);
-    for (int row = 0; row < 100'000; ++row)
-        control.lvadditem(rowText(row));
+    showFilled(control, 100'000);
     const int column = static_cast<int>(state.range(0));
     for (auto _ : state) {
         control.sortByColumn(column);
@@ -82,11 +88,7 @@ void ScrollAPage(benchmark::State& state)
 {
     application();
     drf::explorer::ExplorerControl control;
-    control.resize(685, 480);
-    control.show();
-    fillColumns(control);
-    for (int row = 0; row < 100'000; ++row)
-        control.lvadditem(rowText(row));
+    showFilled(control, 100'000);
     int row = 0;
     for (auto _ : state) {
         row = (row + 25) % 100'000;
@@ -100,12 +102,7 @@ void ExportList(benchmark::State& state)
 {
     application();
     drf::explorer::ExplorerControl control;
-    control.resize(685, 480);
-    control.show();
-    fillColumns(control);
-    const int rows = static_cast<int>(state.range(0));
-    for (int row = 0; row < rows; ++row)
-        control.setLvlistdata(control.lvadditem(rowText(row)), row);
+    showFilled(control, static_cast<int>(state.range(0)));
     QCoreApplication::processEvents();
     const auto file = std::filesystem::temp_directory_path() / "drf-bench-liste.xlsx";
     for (auto _ : state)
