@@ -4,14 +4,6 @@
 
 #include "base/error.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include "platform/windows/wide_text.h"
 
 #include <objbase.h>

@@ -5,14 +5,6 @@
 #include "base/error.h"
 #include "platform/path.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include "platform/windows/wide_text.h"
 
 #include <algorithm>

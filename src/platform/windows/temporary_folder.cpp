@@ -4,16 +4,10 @@
 
 #include "platform/file_error.h"
 
+#include "platform/windows/windows_api.h"
+
 #include <random>
 #include <string>
-
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
 
 namespace drf::platform {
 

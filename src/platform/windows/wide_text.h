@@ -1,13 +1,7 @@
 #pragma once
 /// UTF-8, the text of the whole program, to and from the UTF-16 of the Windows calls.
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/windows/windows_api.h"
 
 #include <string>
 #include <string_view>

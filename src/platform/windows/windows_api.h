@@ -1,0 +1,11 @@
+#pragma once
+/// The Windows API as this folder uses it: without the parts that nothing here calls, and without
+/// the `min` and `max` macros that would hide std::min and std::max.
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
