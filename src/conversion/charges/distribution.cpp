@@ -3,7 +3,8 @@
 /// line of their entry (line 2), and that line is marked with its kind of distribution. The payment
 /// allocation then reads the rows in place of the line, so together they carry the whole line:
 /// when V35 spread only a part of it, the rest stays on the invoice's own building and lot as one
-/// more row.
+/// more row. Nor do the rows ever carry more than the line: a part that V35 recorded above its
+/// invoice spreads the line's own amount.
 ///
 /// An invoice that cannot be spread (no entry, a building without its own record, a key total of
 /// 0, no readings) keeps its line whole, and the other invoices go on. Each share is rounded to the
@@ -70,6 +71,15 @@ Amounts amountsToSpread(const v35::Compta& invoice)
     if (c == h + t && tc.isZero())
         return {h, t};
     return {c, tc};
+}
+
+/// `spread`, each amount held to what the line carries of it when that is not negative.
+Amounts withinLine(Amounts spread, Amounts line)
+{
+    auto held = [](Decimal amount, Decimal carried) {
+        return carried >= Decimal{} && amount > carried ? carried : amount;
+    };
+    return {held(spread.ht, line.ht), held(spread.vat, line.vat)};
 }
 
 /// The owner's rows that the distribution joins, indexed once.
@@ -250,7 +260,7 @@ private:
             return;
         mark(line, invoice, invoice.repart, base);
 
-        const auto spread = amountsToSpread(invoice);
+        const auto spread = withinLine(amountsToSpread(invoice), carried(line));
         for (const auto* lot : index_.lotsOf(invoice.imm)) {
             auto share = row(invoice, line, lot->code);
             share.quotepart = lot->nbmill(invoice.repart);
@@ -318,12 +328,19 @@ private:
             });
     }
 
+    /// What the line and its VAT line carry.
+    Amounts carried(const tables::Mvtecr& line) const
+    {
+        const auto* vatLine = index_.vatLineOf(line);
+        return {line.mtdebt + line.mtcrdt, vatLine ? vatLine->mtdebt + vatLine->mtcrdt : Decimal{}};
+    }
+
     /// What the rows leave of the line and of its VAT line stays on the invoice's own building and lot.
     void keepRest(const v35::Compta& invoice, Side side, const tables::Mvtecr& line, Amounts spread)
     {
-        const auto* vatLine = index_.vatLineOf(line);
-        const Decimal ht = line.mtdebt + line.mtcrdt - spread.ht;
-        const Decimal vat = (vatLine ? vatLine->mtdebt + vatLine->mtcrdt : Decimal{}) - spread.vat;
+        const Amounts whole = carried(line);
+        const Decimal ht = whole.ht - spread.ht;
+        const Decimal vat = whole.vat - spread.vat;
         if (ht.isNegative() || vat.isNegative() || (ht.isZero() && vat.isZero()))
             return;
         auto rest = row(invoice, line, invoice.lot);

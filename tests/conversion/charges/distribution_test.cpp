@@ -100,6 +100,21 @@ TEST_F(Distribution, ThePartIsReadAsTheSplitReadsIt)
     EXPECT_EQ(line(1, 2).nnature, nature::lift) << "the split comes first and takes entry 1";
 }
 
+TEST_F(Distribution, APartRecordedAboveItsInvoiceSpreadsNoMoreThanTheLine)
+{
+    run.compta = {
+        // 150.00 and 20.00 of an invoice of 100.00 and 10.00: the rows carry the line, no more.
+        distributed(invoice(1, nature::water, 100.00_eur, 10.00_eur), 2, 150.00_eur, 20.00_eur),
+        // 90.00 and 30.00 of the same: the VAT is held to the VAT line's 10.00, and 10.00 remains.
+        distributed(invoice(2, nature::water, 100.00_eur, 10.00_eur), 2, 90.00_eur, 30.00_eur),
+    };
+    convert();
+
+    EXPECT_THAT(rows(1), ElementsAre("2 5 300 D30.00 3.00", "3 0 700 D70.00 7.00", "4 0 0 D0.00 0.00"));
+    EXPECT_THAT(rows(2), ElementsAre("2 5 300 D27.00 3.00", "3 0 700 D63.00 7.00", "4 0 0 D0.00 0.00",
+                                     "1 0 0 D10.00 0.00"));
+}
+
 TEST_F(Distribution, AnInvoiceThatCannotBeSpreadKeepsItsLineAndTheOthersGoOn)
 {
     run.lots.push_back({.propr = 1, .imm = 2, .code = 5, .nbmill2 = 10}); // a building without its own record
