@@ -151,5 +151,30 @@ TEST_F(SampleTenancy, ATenantsAgentFeeFlagEarnsNoDeduction)
     EXPECT_EQ(tenants[0].code1, natures::agentFees);
 }
 
+TEST(InstalledCodeLists, TheVatLabelsAndSplitNaturesThatTheModuleShipsFitTheHost)
+{
+    samplehost::Release35Host host;
+    auto owner = host.owner("Durand");
+    owner.building("Les Tilleuls")
+        .lot("Appartement 1", {100})
+        .tenant("Martin")
+        .rent({.loyer = 500.00_eur,
+               .charg = 50.00_eur,
+               .tva = 110.00_eur,
+               .tvacharg = 10.00_eur,
+               .libelle = " Loyer mars "});
+    InstalledHost installed;
+    installed.write(host);
+    installed.convert(owner.code());
+
+    std::vector<std::string> vatLabels;
+    for (const auto& line : installed.rows<tables::Mvtecr>("mvtecr"))
+        if (line.typtiers == static_cast<int>(tables::LineKind::Vat))
+            vatLabels.push_back(std::string(line.libel) + " " + line.mtcrdt.toString(2));
+    EXPECT_THAT(vatLabels, ElementsAre("TVA Loyer mars 100.00", "TVA provisions Loyer mars 10.00"));
+    EXPECT_THAT(installed.feedback.messages, ::testing::IsEmpty())
+        << "the natures that the split of charges asks for are those of the host";
+}
+
 } // namespace
 } // namespace drf::conversion::testing
