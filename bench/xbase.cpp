@@ -1,6 +1,7 @@
 // The table layer on a ledger of a million rows of about 190 bytes (some 190 MB), warm cache:
 // picking one owner's rows, decoding every row into compact structs, and appending 300,000 rows in
-// one transaction, each beside a plain read of the same file.
+// one transaction as `tables::appendRows` does (one buffer, reset to the blank record for each row),
+// each beside a plain read of the same file.
 
 #include "xbase/table.h"
 
@@ -239,8 +240,10 @@ void appendInOneTransaction(benchmark::State& state)
         auto table = Table::create(path, ledgerFields(), {{.name = "PROPR", .expression = "propr"}});
         state.ResumeTiming();
         Transaction transaction({&table});
+        const auto blank = table.blank();
+        auto row = blank;
         for (const auto& line : lines) {
-            auto row = table.blank();
+            row = blank;
             fillLine(row, line);
             table.append(row);
         }

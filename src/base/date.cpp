@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -162,14 +163,21 @@ int Date::day() const
 
 std::string Date::dtos() const
 {
-    if (isEmpty())
-        return std::string(8, ' ');
-    Ymd ymd = ymdOf(julian_);
-    std::string text(8, '0');
-    putDigits(text.data(), ymd.year, 4);
-    putDigits(text.data() + 4, ymd.month, 2);
-    putDigits(text.data() + 6, ymd.day, 2);
+    std::string text(8, ' ');
+    writeDtos(std::span<char, 8>(text.data(), 8));
     return text;
+}
+
+void Date::writeDtos(std::span<char, 8> out) const
+{
+    if (isEmpty()) {
+        std::fill(out.begin(), out.end(), ' ');
+        return;
+    }
+    Ymd ymd = ymdOf(julian_);
+    putDigits(out.data(), ymd.year, 4);
+    putDigits(out.data() + 4, ymd.month, 2);
+    putDigits(out.data() + 6, ymd.day, 2);
 }
 
 std::string Date::french() const

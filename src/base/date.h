@@ -8,6 +8,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,7 +42,9 @@ public:
     int month() const; ///< 0 for the empty date
     int day() const;   ///< 0 for the empty date
 
-    std::string dtos() const;   ///< "20110315", or eight blanks when empty
+    std::string dtos() const; ///< "20110315", or eight blanks when empty
+    /// The eight characters of `dtos()` written at `out`, as a D field stores them.
+    void writeDtos(std::span<char, 8> out) const;
     std::string french() const; ///< "15/03/2011", or "  /  /    " when empty
 
     Date addDays(int days) const;

@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace drf::xbase {
 
@@ -35,6 +36,23 @@ std::string_view withoutPlusSign(std::string_view text)
     return text;
 }
 
+/// A whole number of at most 15 digits with an optional minus sign, which a double holds exactly:
+/// most keys, read without the general parser. Nothing for any other text.
+std::optional<double> plainWhole(std::string_view text)
+{
+    const bool negative = !text.empty() && text.front() == '-';
+    const auto digits = text.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > 15)
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return static_cast<double>(negative ? -value : value);
+}
+
 } // namespace
 
 IndexKey characterKey(std::string_view cp1252, std::size_t keyLength)
@@ -62,6 +80,8 @@ std::optional<IndexKey> numberKeyFromText(std::string_view storedText)
     const auto text = withoutPlusSign(trim(storedText));
     if (text.empty())
         return numberKey(0.0);
+    if (auto whole = plainWhole(text))
+        return numberKey(*whole);
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))

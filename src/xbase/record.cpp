@@ -200,6 +200,21 @@ bool writeWhole(std::string& bytes, const FieldInfo& field, std::int64_t value)
     return true;
 }
 
+/// Whether the text is plain ASCII, which Windows-1252 stores as it stands; eight bytes at a time.
+bool isAscii(std::string_view text)
+{
+    std::uint64_t high = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, 8);
+        high |= word;
+    }
+    for (; at < text.size(); ++at)
+        high |= static_cast<std::uint8_t>(text[at]);
+    return (high & 0x8080'8080'8080'8080ull) == 0;
+}
+
 } // namespace
 
 std::string_view RecordView::raw(int field) const
@@ -407,8 +422,7 @@ void RecordBuffer::setText(int field, std::string_view utf8, TooLong tooLong)
     const auto& f = fieldAt(*table_, field);
     if (f.type != FieldType::Character && f.type != FieldType::Varchar && f.type != FieldType::Varbinary)
         throw fieldFault(*table_, field, "Le champ n'est pas un texte");
-    bool ascii =
-        std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    bool ascii = isAscii(utf8);
     std::string converted = f.type == FieldType::Varbinary || ascii ? std::string() : toCp1252(utf8);
     std::string_view stored = f.type == FieldType::Varbinary || ascii ? utf8 : std::string_view(converted);
     if (stored.size() > static_cast<std::size_t>(f.width)) {
@@ -502,16 +516,7 @@ void RecordBuffer::setDate(int field, Date value)
     }
     if (f.type != FieldType::Date)
         throw fieldFault(*table_, field, "Le champ n'est pas une date");
-    if (value.isEmpty()) {
-        std::fill_n(bytes_.begin() + f.offset, 8, ' ');
-        return;
-    }
-    int parts[] = {value.year(), value.month(), value.day()};
-    int widths[] = {4, 2, 2};
-    auto at = static_cast<std::size_t>(f.offset) + 8;
-    for (int p = 2; p >= 0; --p)
-        for (int d = 0; d < widths[p]; ++d, parts[p] /= 10)
-            bytes_[--at] = static_cast<char>('0' + parts[p] % 10);
+    value.writeDtos(std::span<char, 8>(bytes_.data() + f.offset, 8));
 }
 
 void RecordBuffer::setLogical(int field, bool value)

@@ -119,13 +119,13 @@ struct HeldRecords
 };
 
 /// An index change held back during a transaction, for a tag whose entries do not depend on the
-/// order of changes (neither unique nor candidate). Applied in key order, which is much faster.
+/// order of changes (neither unique nor candidate). Applied in key order, which is much faster;
+/// their place in `Table::Impl::deferred` keeps the order of the changes to one entry.
 struct DeferredEntry
 {
     std::size_t tag = 0;
     IndexKey key;
     std::uint32_t recno = 0;
-    std::uint32_t sequence = 0; ///< keeps the order of changes to one entry
     bool insert = true;
 };
 

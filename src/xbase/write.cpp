@@ -7,8 +7,10 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <tuple>
+#include <utility>
 
 namespace drf::xbase {
 
@@ -107,11 +109,10 @@ void applyTagChanges(Table::Impl& impl, const std::vector<TagChange>& changes, s
     for (const auto& change : changes) {
         const auto& info = change.tag->info;
         if (impl.held && !info.unique && !info.candidate) {
-            auto sequence = static_cast<std::uint32_t>(impl.deferred.size());
             if (change.before)
-                impl.deferred.push_back({change.tag->position, *change.before, recno, sequence++, false});
+                impl.deferred.push_back({change.tag->position, *change.before, recno, false});
             if (change.after)
-                impl.deferred.push_back({change.tag->position, *change.after, recno, sequence, true});
+                impl.deferred.push_back({change.tag->position, *change.after, recno, true});
             continue;
         }
         if (change.before)
@@ -153,16 +154,18 @@ void writeMemos(Table::Impl& impl, RecordBuffer& buffer, std::string& bytes, Hel
     }
 }
 
-void storeRecord(Table::Impl& impl, std::uint32_t recno, std::string bytes)
+void storeRecord(Table::Impl& impl, std::uint32_t recno, std::string_view bytes)
 {
     auto& held = impl.held;
     if (!held) {
-        bool last = recno == impl.header.recordCount;
-        impl.file->writeAt(impl.recordOffset(recno), last ? bytes + '\x1A' : bytes);
+        if (recno == impl.header.recordCount)
+            impl.file->writeAt(impl.recordOffset(recno), std::string(bytes) + '\x1A');
+        else
+            impl.file->writeAt(impl.recordOffset(recno), bytes);
         return;
     }
     if (recno <= held->fileCount) {
-        held->rewritten.insert_or_assign(recno, std::move(bytes));
+        held->rewritten.insert_or_assign(recno, std::string(bytes));
         return;
     }
     held->appended.put(recno - held->fileCount - 1, bytes);
@@ -310,8 +313,7 @@ struct DeferredOrder
     std::uint64_t keyStart = 0;
     std::uint32_t tag = 0;
     std::uint32_t recno = 0;
-    std::uint32_t sequence = 0;
-    std::uint32_t entry = 0;   ///< in the deferred changes
+    std::uint32_t entry = 0;   ///< in the deferred changes, which orders the changes of one entry
     std::uint32_t keySize = 0; ///< so that keys that `keyStart` holds whole are never looked up
 };
 
@@ -323,7 +325,42 @@ std::uint64_t keyStart(std::string_view key)
     return start;
 }
 
-/// The order of (tag, key, record number, sequence), keys compared as unsigned bytes.
+/// Whether two changes with the same tag and `keyStart` may still have different keys.
+bool keysMayDiffer(const DeferredOrder& a, const DeferredOrder& b)
+{
+    return a.keySize > 8 || b.keySize > 8 || a.keySize != b.keySize;
+}
+
+/// Sorts by (tag, `keyStart`), keeping the order of equal ones: a stable counting pass per byte,
+/// from the lowest, skipping each byte that all the changes share (most of a number key's bytes).
+void sortByTagAndKeyStart(std::vector<DeferredOrder>& order)
+{
+    constexpr int keyBytes = 8;
+    constexpr int tagBytes = 4;
+    auto byteOf = [](const DeferredOrder& o, int byte) -> std::size_t {
+        return byte < keyBytes ? o.keyStart >> (8 * byte) & 0xFF : o.tag >> (8 * (byte - keyBytes)) & 0xFF;
+    };
+    std::vector<std::array<std::size_t, 256>> counts(keyBytes + tagBytes);
+    for (const auto& o : order)
+        for (int byte = 0; byte < keyBytes + tagBytes; ++byte)
+            ++counts[byte][byteOf(o, byte)];
+    std::vector<DeferredOrder> sorted(order.size());
+    for (int byte = 0; byte < keyBytes + tagBytes; ++byte) {
+        auto& count = counts[byte];
+        if (std::ranges::find(count, order.size()) != count.end())
+            continue;
+        std::size_t at = 0;
+        for (auto& c : count)
+            at += std::exchange(c, at);
+        for (const auto& o : order)
+            sorted[count[byteOf(o, byte)]++] = o;
+        order.swap(sorted);
+    }
+}
+
+/// The order of (tag, key, record number, place in the changes), keys compared as unsigned bytes.
+/// When the changes came in record order (appends, rewrites in ascending order), that is their
+/// order by (tag, key) alone, kept stable: a sort by bytes, then whole keys where eight bytes tie.
 std::vector<DeferredOrder> deferredOrder(const std::vector<DeferredEntry>& deferred)
 {
     std::vector<DeferredOrder> order;
@@ -331,19 +368,33 @@ std::vector<DeferredOrder> deferredOrder(const std::vector<DeferredEntry>& defer
     for (std::size_t i = 0; i < deferred.size(); ++i) {
         const auto& entry = deferred[i];
         order.push_back({keyStart(entry.key), static_cast<std::uint32_t>(entry.tag), entry.recno,
-                         entry.sequence, static_cast<std::uint32_t>(i),
-                         static_cast<std::uint32_t>(entry.key.size())});
+                         static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(entry.key.size())});
     }
-    std::sort(order.begin(), order.end(), [&](const DeferredOrder& a, const DeferredOrder& b) {
-        if (a.tag != b.tag)
-            return a.tag < b.tag;
-        if (a.keyStart != b.keyStart)
-            return a.keyStart < b.keyStart;
-        if (a.keySize > 8 || b.keySize > 8 || a.keySize != b.keySize)
-            if (int c = deferred[a.entry].key.compare(deferred[b.entry].key); c != 0)
-                return c < 0;
-        return std::tie(a.recno, a.sequence) < std::tie(b.recno, b.sequence);
-    });
+    auto byKey = [&](const DeferredOrder& a, const DeferredOrder& b) {
+        return deferred[a.entry].key < deferred[b.entry].key;
+    };
+    if (!std::ranges::is_sorted(deferred, {}, &DeferredEntry::recno)) {
+        std::sort(order.begin(), order.end(), [&](const DeferredOrder& a, const DeferredOrder& b) {
+            if (a.tag != b.tag)
+                return a.tag < b.tag;
+            if (a.keyStart != b.keyStart)
+                return a.keyStart < b.keyStart;
+            if (keysMayDiffer(a, b))
+                if (int c = deferred[a.entry].key.compare(deferred[b.entry].key); c != 0)
+                    return c < 0;
+            return std::tie(a.recno, a.entry) < std::tie(b.recno, b.entry);
+        });
+        return order;
+    }
+    sortByTagAndKeyStart(order);
+    for (auto first = order.begin(); first != order.end();) {
+        auto last = std::find_if(first, order.end(), [&](const DeferredOrder& o) {
+            return o.tag != first->tag || o.keyStart != first->keyStart;
+        });
+        if (std::any_of(first, last, [&](const DeferredOrder& o) { return keysMayDiffer(*first, o); }))
+            std::stable_sort(first, last, byKey);
+        first = last;
+    }
     return order;
 }
 
@@ -489,6 +540,7 @@ void Table::setDeletedHeld(std::span<const std::uint32_t> recnos, bool deleted)
         return tag.info.maintainable && blindToDeletion(tag.key) && blindToDeletion(tag.filter);
     });
     std::string block;
+    std::string marked;
     RecordBuffer record(*this);
     for (std::size_t at = 0; at < recnos.size();) {
         auto run = consecutiveRun(recnos.subspan(at));
@@ -508,9 +560,9 @@ void Table::setDeletedHeld(std::span<const std::uint32_t> recnos, bool deleted)
             const auto old = std::string_view(block).substr(i * length, length);
             if (recno <= impl.held->fileCount)
                 impl.held->readFromFile.try_emplace(recno, std::hash<std::string_view>()(old));
-            std::string bytes(old);
-            bytes[0] = deleted ? '*' : ' ';
-            storeRecord(impl, recno, std::move(bytes));
+            marked.assign(old);
+            marked[0] = deleted ? '*' : ' ';
+            storeRecord(impl, recno, marked);
         }
         at += run;
     }

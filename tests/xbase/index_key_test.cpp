@@ -29,6 +29,8 @@ TEST(IndexKey, NumbersSortAsTheirBytes)
              Case{"  ", "8000000000000000"}, Case{"+1", "BFF0000000000000"}, Case{"-1", "400FFFFFFFFFFFFF"},
              Case{"1.5E3", "C097700000000000"},
              Case{"0.1", "BFB999999999999A"}, // the nearest double, not one rounded twice
+             Case{"999999999999999", "C30C6BF52633FFF8"}, Case{" -999999999999999", "3CF3940AD9CC0007"},
+             Case{"9007199254740993", "C340000000000000"}, // past 2^53: the nearest double
          })
         EXPECT_EQ(hex(numberKeyFromText(text).value()), bytes) << text;
 
@@ -45,6 +47,8 @@ TEST(IndexKey, ADecimalGivesTheDoubleOfItsExactText)
     EXPECT_EQ(numberKey(-1234.56_dec), numberKeyFromText("-1234.56"));
     EXPECT_FALSE(numberKeyFromText("****"));
     EXPECT_FALSE(numberKeyFromText("12a"));
+    EXPECT_FALSE(numberKeyFromText("-"));
+    EXPECT_FALSE(numberKeyFromText("4-2"));
 }
 
 TEST(IndexKey, IntegersDatesLogicalsAndNulls)

@@ -71,22 +71,32 @@ std::string expectedNameEntries(const Table& table)
 
 TEST(TableIndex, EveryWriteKeepsTheTagsTrueDownSeveralLevels)
 {
-    for (bool inTransaction : {false, true}) {
-        SCOPED_TRACE(inTransaction ? "in one transaction" : "write by write");
+    struct Run
+    {
+        const char* name;
+        bool inTransaction;
+        bool changes; ///< rewrites and deletions in random order after the appends
+    };
+    for (auto run : {Run{"write by write", false, true}, Run{"in one transaction", true, true},
+                     Run{"appends alone in one transaction", true, false}}) {
+        SCOPED_TRACE(run.name);
         ScratchFolder folder;
         std::mt19937 random(20110315);
         std::map<std::uint32_t, int> owners;
         {
             auto table = Table::create(folder / "propr.dbf", ownerFields(), ownerTags());
             std::optional<Transaction> transaction;
-            if (inTransaction)
+            if (run.inTransaction)
                 transaction.emplace(std::vector<Table*>{&table});
             for (int i = 0; i < 3000; ++i) {
-                appendOwner(table, static_cast<int>(random() % 40), randomName(random));
+                // Names that share their first eight letters, so that keys tie on them.
+                auto name = random() % 2 == 0 ? "martinez" + randomName(random).substr(0, random() % 3)
+                                              : randomName(random);
+                appendOwner(table, static_cast<int>(random() % 40), name);
                 owners[table.recordCount()] =
                     static_cast<int>(table.read(table.recordCount()).view().integer(1));
             }
-            for (int i = 0; i < 1500; ++i) {
+            for (int i = 0; run.changes && i < 1500; ++i) {
                 auto recno = static_cast<std::uint32_t>(1 + random() % table.recordCount());
                 switch (random() % 3) {
                 case 0: {

@@ -125,6 +125,38 @@ TEST(Table, AWholeNumberIsStoredAsTheSameDecimalWouldBe)
     EXPECT_THROW(row.setInteger(0, 12345), Error);
 }
 
+TEST(Table, ANumberIsSpelledRoundedToItsFieldOrRefusedLeavingTheFieldAsItWas)
+{
+    ScratchFolder folder;
+    auto table = Table::create(folder / "amounts.dbf",
+                               {FieldInfo::numeric("MT", 6, 2), FieldInfo::numeric("NB", 4),
+                                FieldInfo::numeric("TAUX", 10, 8), FieldInfo::numeric("TOTAL", 16, 2)});
+    struct Case
+    {
+        int field;
+        Decimal value;
+        const char* stored; ///< nothing when the number is refused
+    };
+    for (auto c :
+         {Case{0, 12.345_dec, " 12.35"}, Case{0, -12.345_dec, "-12.35"}, Case{0, 0.5_dec, "  0.50"},
+          Case{0, -0.004_dec, "  0.00"}, Case{0, -0.005_dec, " -0.01"}, Case{0, -99.99_dec, "-99.99"},
+          Case{0, 999.995_dec, nullptr}, Case{0, -100_dec, nullptr}, Case{1, 2.5_dec, "   3"},
+          Case{1, -2.5_dec, "  -3"}, Case{1, 9999_dec, "9999"}, Case{1, -999.5_dec, nullptr},
+          Case{2, 1.5_dec, "1.50000000"}, Case{2, 0.000001_dec, "0.00000100"}, Case{2, -1.5_dec, nullptr},
+          Case{3, 9000000000000_dec, "9000000000000.00"}}) {
+        auto row = table.blank();
+        row.setNumber(c.field, 7_dec);
+        const std::string before(row.view().raw(c.field));
+        if (!c.stored) {
+            EXPECT_THROW(row.setNumber(c.field, c.value), Error) << c.value.toString();
+            EXPECT_EQ(row.view().raw(c.field), before) << c.value.toString();
+            continue;
+        }
+        row.setNumber(c.field, c.value);
+        EXPECT_EQ(row.view().raw(c.field), c.stored) << c.value.toString();
+    }
+}
+
 TEST(Table, AnOutsideReaderReadsWhatWeWrote)
 {
     ScratchFolder folder;
