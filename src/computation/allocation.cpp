@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <optional>
@@ -256,11 +257,21 @@ struct GroupKey
     friend bool operator==(const GroupKey&, const GroupKey&) = default;
 };
 
+/// FNV-1a over the two short keys: several times cheaper than the library's hash of each, and as
+/// well spread for account numbers and matching keys.
 struct GroupKeyHash
 {
     std::size_t operator()(const GroupKey& k) const
     {
-        return std::hash<std::string_view>{}(k.compte) * 31 + std::hash<std::string_view>{}(k.lettrage);
+        std::uint64_t hash = 14695981039346656037u;
+        auto add = [&](std::string_view text) {
+            for (char c : text)
+                hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+            hash = (hash ^ 0xFF) * 1099511628211u; // ends the first key, so "AB"+"C" differs from "A"+"BC"
+        };
+        add(k.compte);
+        add(k.lettrage);
+        return static_cast<std::size_t>(hash);
     }
 };
 

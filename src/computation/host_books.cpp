@@ -48,9 +48,17 @@ void readLedger(const tables::Installation& installation, const AllocationSettin
     LedgerReader ledger(table);
     xbase::RecordReader reader(table);
     tables::Mvtecr line;
-    while (auto record = reader.next())
-        if (!record->deleted() && ledger.read(*record, propr, settings, line))
-            books[line.propr].ledger.push_back(line);
+    // The lines of one entry follow each other: their owner is looked up once.
+    OwnerBooks* owner = nullptr;
+    while (auto record = reader.next()) {
+        if (record->deleted() || !ledger.read(*record, propr, settings, line))
+            continue;
+        if (owner == nullptr || owner->propr != line.propr) {
+            owner = &books[line.propr];
+            owner->propr = line.propr;
+        }
+        owner->ledger.push_back(line);
+    }
 }
 
 } // namespace

@@ -118,13 +118,32 @@ Date dateOf(const xbase::RecordView& record, const Field& f)
     return record.date(f.index);
 }
 
+/// The stored bytes of a text field without its padding on the right (blanks and zero bytes).
+std::string_view storedText(const xbase::RecordView& record, const Field& f)
+{
+    if (f.type != FieldType::Character)
+        return record.textView(f.index);
+    std::string_view bytes = bytesOf(record, f);
+    std::size_t end = bytes.size();
+    while (end > 0 && (bytes[end - 1] == ' ' || bytes[end - 1] == '\0'))
+        --end;
+    return bytes.substr(0, end);
+}
+
+bool isAscii(std::string_view text)
+{
+    unsigned char seen = 0;
+    for (char c : text)
+        seen |= static_cast<unsigned char>(c);
+    return seen < 0x80;
+}
+
 /// A text field into a short text: a label is cut to fit, a key too long is an error.
 template <std::size_t N>
 void textOf(const xbase::RecordView& record, const Field& f, tables::FixedText<N>& text, tables::TextUse use)
 {
-    std::string_view stored = record.textView(f.index);
-    bool ascii = std::all_of(stored.begin(), stored.end(),
-                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::string_view stored = storedText(record, f);
+    bool ascii = isAscii(stored);
     std::string converted = ascii ? std::string() : fromCp1252(stored);
     std::string_view utf8 = ascii ? stored : std::string_view(converted);
     if (use == tables::TextUse::Key && !tables::FixedText<N>::fits(utf8))

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fmt/format.h>
+#include <numeric>
 #include <set>
 #include <thread>
 #include <unordered_set>
@@ -115,7 +116,7 @@ OwnerResult computeOwner(const tables::Propr& owner, const OwnerBooks& books, co
 {
     auto rows = foncierRows(ventilreglt(books, shared, settings), owner.tva != 0);
     OwnerResult result{.propr = owner.code, .nometat = std::string(owner.formCode()), .rows = rows.size()};
-    stored.insert(stored.end(), rows.begin(), rows.end());
+    stored.insert(stored.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     return result;
 }
 
@@ -219,13 +220,17 @@ void replaceOwnerRows(const tables::Installation& installation, const std::set<i
 
 std::vector<tables::Foncier> foncierRows(const std::vector<PaidRow>& paid, bool subjectToVat)
 {
+    // The rows are put in order through their indexes, which are much smaller to move than rows.
+    std::vector<std::uint32_t> order(paid.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return std::tie(paid[a].propr, paid[a].code, paid[a].regltdate) <
+               std::tie(paid[b].propr, paid[b].code, paid[b].regltdate);
+    });
     std::vector<Foncier> rows;
     rows.reserve(paid.size());
-    for (const auto& r : paid)
-        rows.push_back(storedRow(r));
-    std::stable_sort(rows.begin(), rows.end(), [](const Foncier& a, const Foncier& b) {
-        return std::tie(a.propr, a.code, a.regltdate) < std::tie(b.propr, b.code, b.regltdate);
-    });
+    for (auto index : order)
+        rows.push_back(storedRow(paid[index]));
     if (!subjectToVat) {
         auto entries = entriesToFold(rows);
         for (auto& row : rows)
