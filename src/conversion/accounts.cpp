@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace drf::conversion {
@@ -82,19 +83,23 @@ std::string depositAccount(std::string_view prefix, std::string_view tenantAccou
     return head.substr(0, std::min(keep, head.size())) + std::string(tail);
 }
 
-void rebuildChart(const tables::Installation& installation, const ConversionCodes& codes, int propr,
-                  const tables::Propr& owner, const std::vector<tables::Client>& tenants,
-                  const std::vector<tables::Fourniss>& suppliers, const std::vector<tables::Banque>& banks,
-                  const std::vector<tables::Nature>& natures)
+/// The chart of one owner, in account order.
+std::vector<tables::Plan> chartOf(const ConversionCodes& codes, const tables::Propr& owner,
+                                  const std::vector<tables::Client>& allTenants,
+                                  const std::vector<tables::Fourniss>& allSuppliers,
+                                  const std::vector<tables::Banque>& allBanks,
+                                  const std::vector<tables::Nature>& natures)
 {
-    auto plan = openTable(installation.velmdata, "plan");
-    xbase::Transaction transaction({&plan});
-    std::vector<std::uint32_t> old;
-    for (const auto& [recno, row] :
-         records<tables::Plan>(plan, {"propr"}, [&](auto& r) { return r.propr == propr; }))
-        old.push_back(recno);
-    plan.setDeleted(old, true);
-
+    const int propr = owner.code;
+    auto own = [propr](const auto& rows) {
+        std::remove_cvref_t<decltype(rows)> kept;
+        std::ranges::copy_if(rows, std::back_inserter(kept),
+                             [propr](const auto& r) { return r.propr == propr; });
+        return kept;
+    };
+    auto tenants = own(allTenants);
+    auto suppliers = own(allSuppliers);
+    auto banks = own(allBanks);
     std::set<std::pair<std::string, std::string>> chart;
     auto add = [&](std::string_view account, std::string label) {
         chart.emplace(name(account), std::move(label));
@@ -120,8 +125,7 @@ void rebuildChart(const tables::Installation& installation, const ConversionCode
     std::vector<tables::Plan> rows;
     for (const auto& [account, label] : chart)
         rows.push_back({.propr = propr, .code = account, .nom = label});
-    tables::appendAll<tables::Plan>(plan, rows);
-    transaction.commit();
+    return rows;
 }
 
 } // namespace
@@ -157,38 +161,46 @@ int provisionalBankCode(const std::vector<int>& ownerBankCodes)
     return code;
 }
 
-int verifbanq0(const tables::Installation& installation, const ConversionCodes& codes, int propr,
-               const std::vector<v35::Compta>& compta, const Period& period, int accountOption)
+std::map<int, int> verifbanq0(const tables::Installation& installation, const ConversionCodes& codes,
+                              const std::map<int, std::vector<v35::Compta>>& compta, const Period& period,
+                              int accountOption)
 {
-    int unbanked = 0;
-    for (const auto& row : compta)
-        if (row.propr == propr)
-            for (const auto& slot : row.paymentSlots())
-                if (!slot.date.isEmpty() && !slot.amount.isZero() && slot.bank == 0 &&
-                    inConversionPeriod(period, slot.date))
-                    ++unbanked;
-
     auto table = openTable(installation.velmdata, "banque");
-    std::vector<int> ownCodes;
+    std::map<int, std::vector<int>> bankCodes;
     for (const auto& [recno, bank] :
-         records<tables::Banque>(table, {"propr", "code"}, [&](auto& b) { return b.propr == propr; }))
-        ownCodes.push_back(bank.code);
-    int banqdefaut = provisionalBankCode(ownCodes);
-    if (unbanked > 0) {
-        tables::Banque provisional{
-            .propr = propr,
-            .code = banqdefaut,
-            .intit = std::string(provisionalName),
-            .nom = std::string(provisionalName),
-            .notes = "Cette banque a été crée par la conversion.",
-            .compta = accountNumber(accountPrefix(codes, 512), banqdefaut, widthOf(accountOption))};
-        tables::appendAll<tables::Banque>(table, std::span(&provisional, 1));
+         records<tables::Banque>(table, {"propr", "code"}, [&](auto& b) { return compta.contains(b.propr); }))
+        bankCodes[bank.propr].push_back(bank.code);
+
+    std::map<int, int> banqdefaut;
+    std::vector<tables::Banque> provisional;
+    for (const auto& [propr, rows] : compta) {
+        bool unbanked = std::ranges::any_of(rows, [&](const v35::Compta& row) {
+            return std::ranges::any_of(row.paymentSlots(), [&](const v35::PaymentSlot& slot) {
+                return !slot.date.isEmpty() && !slot.amount.isZero() && slot.bank == 0 &&
+                       inConversionPeriod(period, slot.date);
+            });
+        });
+        int code = provisionalBankCode(bankCodes[propr]);
+        banqdefaut[propr] = code;
+        if (unbanked)
+            provisional.push_back(
+                {.propr = propr,
+                 .code = code,
+                 .intit = std::string(provisionalName),
+                 .nom = std::string(provisionalName),
+                 .notes = "Cette banque a été crée par la conversion.",
+                 .compta = accountNumber(accountPrefix(codes, 512), code, widthOf(accountOption))});
+    }
+    if (!provisional.empty()) {
+        xbase::Transaction transaction({&table});
+        tables::appendAll<tables::Banque>(table, provisional);
+        transaction.commit();
     }
     return banqdefaut;
 }
 
-void correction_compte(const tables::Installation& installation, const ConversionCodes& codes, int propr,
-                       int accountOption)
+void correction_compte(const tables::Installation& installation, const ConversionCodes& codes,
+                       const std::set<int>& owners, int accountOption)
 {
     if (accountOption != static_cast<int>(AccountOption::EightCharacters) &&
         accountOption != static_cast<int>(AccountOption::TenCharacters))
@@ -197,14 +209,14 @@ void correction_compte(const tables::Installation& installation, const Conversio
     auto account = [&](int accountClass, int code) {
         return accountNumber(accountPrefix(codes, accountClass), code, width);
     };
-    auto ofOwner = [propr](const auto& row) { return row.propr == propr; };
+    auto ofOwner = [&owners](const auto& row) { return owners.contains(row.propr); };
     auto every = [](const auto&) { return true; };
 
-    auto owners = renumber<tables::Propr>(
+    auto ownerRows = renumber<tables::Propr>(
         installation, "propr", {"code", "nom", "compt1", "tva1", "tva2", "tva3", "crl"},
-        [propr](const tables::Propr& p) { return p.code == propr; },
+        [&owners](const tables::Propr& p) { return owners.contains(p.code); },
         [&](tables::Propr& p) {
-            p.compt1 = account(412, propr);
+            p.compt1 = account(412, p.code);
             p.tva1 = account(4456, -1);
             p.tva2 = account(4457, -1);
             p.tva3 = account(4455, -1);
@@ -233,11 +245,21 @@ void correction_compte(const tables::Installation& installation, const Conversio
                                                     f.compta = account(401, f.code);
                                                     return true;
                                                 });
-    if (owners.empty())
-        return;
     auto natures = charges;
     natures.insert(natures.end(), revenues.begin(), revenues.end());
-    rebuildChart(installation, codes, propr, owners.front(), tenants, suppliers, banks, natures);
+
+    // The owners' charts, rebuilt whole; an owner without a record has none.
+    auto plan = openTable(installation.velmdata, "plan");
+    xbase::Transaction transaction({&plan});
+    std::vector<std::uint32_t> old;
+    for (const auto& [recno, row] : records<tables::Plan>(plan, {"propr"}, ofOwner))
+        old.push_back(recno);
+    plan.setDeleted(old, true);
+    std::set<int> charted;
+    for (const auto& owner : ownerRows)
+        if (charted.insert(owner.code).second)
+            tables::appendAll<tables::Plan>(plan, chartOf(codes, owner, tenants, suppliers, banks, natures));
+    transaction.commit();
 }
 
 namespace {

@@ -13,6 +13,8 @@
 #include "tables/installation.h"
 #include "tables/release35_rows.h"
 
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,15 +39,17 @@ std::string accountPrefix(const ConversionCodes& codes, int accountClass);
 /// 999 is taken.
 int provisionalBankCode(const std::vector<int>& ownerBankCodes);
 
-/// `verifbanq0`: returns `banqdefaut`, and adds the provisional bank "BANQUE PROVISOIRE" to the
-/// owner's banks when one of its payment slots of the period has an amount and no bank.
-int verifbanq0(const tables::Installation& installation, const ConversionCodes& codes, int propr,
-               const std::vector<tables::v35::Compta>& compta, const Period& period, int accountOption);
+/// `verifbanq0`, for each owner of `compta` (its V35 rows, by owner): returns the owners'
+/// `banqdefaut`, and adds the provisional bank "BANQUE PROVISOIRE" to the banks of each owner one
+/// of whose payment slots of the period has an amount and no bank.
+std::map<int, int> verifbanq0(const tables::Installation& installation, const ConversionCodes& codes,
+                              const std::map<int, std::vector<tables::v35::Compta>>& compta,
+                              const Period& period, int accountOption);
 
-/// `correction_compte`: renumbers the owner's accounts, its tenants', banks' and suppliers', and
-/// every nature's, then rebuilds the owner's chart of accounts; option 3 changes nothing.
-void correction_compte(const tables::Installation& installation, const ConversionCodes& codes, int propr,
-                       int accountOption);
+/// `correction_compte`: renumbers the owners' accounts, their tenants', banks' and suppliers', and
+/// every nature's, then rebuilds each owner's chart of accounts; option 3 changes nothing.
+void correction_compte(const tables::Installation& installation, const ConversionCodes& codes,
+                       const std::set<int>& owners, int accountOption);
 
 /// `copie_fournisseur`: gives every owner of the copy but owner 1 a copy of each of owner 1's
 /// suppliers. Rows already there are not looked for.

@@ -39,11 +39,13 @@ bool isTableFile(const fs::path& file)
     return std::ranges::any_of(snapshotExtensions, [&](auto e) { return equalsNoCase(extension, e); });
 }
 
-/// Keeps the owner's records: those whose `field` is `propr`.
-RecordFilter ofOwner(const xbase::Table& source, std::string_view field, int propr)
+/// Keeps the owners' records: those whose `field` is one of `owners`.
+RecordFilter ofOwners(const xbase::Table& source, std::string_view field, const std::set<int>& owners)
 {
     auto index = source.requireField(field);
-    return [index, propr](const xbase::RecordView& r) { return r.number(index).truncated() == propr; };
+    return [index, &owners](const xbase::RecordView& r) {
+        return owners.contains(static_cast<int>(r.number(index).truncated()));
+    };
 }
 
 /// Empties `name` of the copy and copies every row of the same table of `from` into it, unless
@@ -60,15 +62,27 @@ void replaceWhole(const fs::path& from, const fs::path& copy, std::string_view n
     appendByFieldName(source, target);
 }
 
-/// Copies the records of `name` that `keep` selects and sets each copy's `propr` to the owner.
-void copyToOwner(const fs::path& from, const fs::path& copy, std::string_view name, int propr,
-                 const std::function<RecordFilter(const xbase::Table&)>& keep)
+/// Gives each owner a copy of every record of `name`: release 3.5 keeps one list for all owners.
+void copyToEachOwner(const fs::path& from, const fs::path& copy, std::string_view name,
+                     const std::set<int>& owners)
 {
     auto source = openTable(from, name, OpenMode::ReadOnly);
     auto target = openTable(copy, name);
     int owner = target.requireField("propr");
-    appendByFieldName(source, target, keep ? keep(source) : RecordFilter{},
-                      [&](xbase::RecordBuffer& record) { record.setInteger(owner, propr); });
+    xbase::Transaction transaction({&target});
+    for (int propr : owners)
+        appendCopies(source, target, {},
+                     [&](xbase::RecordBuffer& record) { record.setInteger(owner, propr); });
+    transaction.commit();
+}
+
+/// Copies the owners' own records of `name`, those whose `field` names one of them.
+void copyOwnRows(const fs::path& from, const fs::path& copy, std::string_view name, std::string_view field,
+                 const std::set<int>& owners)
+{
+    auto source = openTable(from, name, OpenMode::ReadOnly);
+    auto target = openTable(copy, name);
+    appendByFieldName(source, target, ofOwners(source, field, owners));
 }
 
 /// `supprimer_double`: of the rows sharing a code, the one with the lowest `code_fic` stays.
@@ -124,21 +138,27 @@ tables::Associndiv associateOf(const v35::Assoc& a)
     return row;
 }
 
-void appendAssociates(xbase::Table& target, const std::vector<v35::Assoc>& rows, int propr)
+/// Adds the associates of `rows` whose `mandat` is the owner to `copies`.
+void addAssociates(std::vector<tables::Associndiv>& copies, const std::vector<v35::Assoc>& rows, int propr)
 {
-    std::vector<tables::Associndiv> copies;
     for (const auto& a : rows)
         if (a.mandat == propr)
             copies.push_back(associateOf(a));
+}
+
+void appendAssociates(xbase::Table& target, const std::vector<tables::Associndiv>& copies)
+{
+    if (copies.empty())
+        return;
     xbase::Transaction transaction({&target});
     tables::appendAll<tables::Associndiv>(target, copies);
     transaction.commit();
 }
 
-/// Record numbers and rows of the owner's records of an open copy table.
+/// Record numbers and rows of the owners' records of an open copy table.
 template <class Row>
-std::vector<std::pair<std::uint32_t, Row>> ownerRecords(const xbase::Table& table, int propr,
-                                                        tables::FieldNames names,
+std::vector<std::pair<std::uint32_t, Row>> ownerRecords(const xbase::Table& table,
+                                                        const std::set<int>& owners, tables::FieldNames names,
                                                         std::string_view ownerField = "propr")
 {
     tables::Binding<Row> binding(table, tables::layoutOf<Row>(), names);
@@ -146,12 +166,13 @@ std::vector<std::pair<std::uint32_t, Row>> ownerRecords(const xbase::Table& tabl
     std::vector<std::pair<std::uint32_t, Row>> rows;
     xbase::RecordReader reader(table);
     while (auto record = reader.next())
-        if (!record->deleted() && record->number(owner).truncated() == propr)
+        if (!record->deleted() && owners.contains(static_cast<int>(record->number(owner).truncated())))
             rows.emplace_back(record->recno(), binding.read(*record));
     return rows;
 }
 
-void completeTenants(const fs::path& copy, const ConversionCodes& codes, int propr, Date today)
+void completeTenants(const fs::path& copy, const ConversionCodes& codes, const std::set<int>& owners,
+                     Date today)
 {
     auto table = openTable(copy, "client");
     const tables::FieldNames fields = {"code",  "dateb",  "frequ", "revision", "caf",     "ch1",
@@ -159,7 +180,7 @@ void completeTenants(const fs::path& copy, const ConversionCodes& codes, int pro
                                        "code2", "code3",  "code4", "libello",  "libelpr", "compt1"};
     const auto* caf = codes.find("CONVS", 11);
     xbase::Transaction transaction({&table});
-    for (auto& [recno, c] : ownerRecords<tables::Client>(table, propr, fields)) {
+    for (auto& [recno, c] : ownerRecords<tables::Client>(table, owners, fields)) {
         if (!c.dateb.isEmpty() && c.frequ > 0)
             c.revision = revisionDate(c.dateb, c.frequ, today);
         if (caf)
@@ -186,47 +207,59 @@ void completeTenants(const fs::path& copy, const ConversionCodes& codes, int pro
     transaction.commit();
 }
 
-void completeOwner(const fs::path& copy, const ConversionCodes& codes, int propr)
+void completeOwners(const fs::path& copy, const ConversionCodes& codes, const std::set<int>& owners)
 {
     const auto* crl = codes.find("CONVS", 12);
     if (!crl)
         return;
     auto table = openTable(copy, "propr");
-    for (auto& [recno, p] : ownerRecords<tables::Propr>(table, propr, {"code", "crl"}, "code")) {
+    xbase::Transaction transaction({&table});
+    for (auto& [recno, p] : ownerRecords<tables::Propr>(table, owners, {"code", "crl"}, "code")) {
         p.crl = crl->charac;
         tables::updateRow(table, recno, p, {"crl"});
     }
+    transaction.commit();
 }
 
-/// `assoc`: the owner's share count and associates, or its joint owners.
-void copyAssociates(const fs::path& snapshot, const fs::path& copy, int propr)
+/// `assoc`: each owner's share count and associates, or its joint owners.
+void copyAssociates(const fs::path& snapshot, const fs::path& copy, const std::set<int>& owners)
 {
     if (!tableExists(snapshot, "assoc") || !tableExists(snapshot, "indiv") || !tableExists(snapshot, "sci"))
         return;
-    auto owners = openTable(copy, "propr");
-    auto records = ownerRecords<tables::Propr>(owners, propr, {"code", "sci", "nbparts"}, "code");
+    auto ownerTable = openTable(copy, "propr");
+    auto records = ownerRecords<tables::Propr>(ownerTable, owners, {"code", "sci", "nbparts"}, "code");
     auto shareCounts = tables::readFile<v35::Sci>(tablePath(snapshot, "sci"));
+    auto companyAssociates = tables::readFile<v35::Assoc>(tablePath(snapshot, "assoc"));
+    auto jointOwners = tables::readFile<v35::Assoc>(tablePath(snapshot, "indiv"));
+    std::vector<tables::Associndiv> copies;
+    xbase::Transaction transaction({&ownerTable});
+    for (int propr : owners) {
+        auto own = [propr](const auto& r) { return r.second.code == propr; };
+        bool listed = false;
+        for (const auto& s : shareCounts) {
+            if (s.propr != propr)
+                continue;
+            for (auto& [recno, p] : records)
+                if (p.code == propr && p.kind() == tables::OwnerKind::Company) {
+                    p.nbparts = s.parts;
+                    tables::updateRow(ownerTable, recno, p, {"nbparts"});
+                }
+            listed = true;
+        }
+        // An owner listed twice in `sci` gets its associates once: twice would double its shares.
+        if (listed)
+            addAssociates(copies, companyAssociates, propr);
+        auto joint =
+            std::ranges::find_if(records, [&](const auto& r) { return own(r) && r.second.sci == 4; });
+        if (joint != records.end()) {
+            joint->second.nbparts = 100;
+            tables::updateRow(ownerTable, joint->first, joint->second, {"nbparts"});
+            addAssociates(copies, jointOwners, propr);
+        }
+    }
+    transaction.commit();
     auto associates = openTable(copy, "associndiv");
-    bool listed = false;
-    for (const auto& s : shareCounts) {
-        if (s.propr != propr)
-            continue;
-        for (auto& [recno, p] : records)
-            if (p.kind() == tables::OwnerKind::Company) {
-                p.nbparts = s.parts;
-                tables::updateRow(owners, recno, p, {"nbparts"});
-            }
-        listed = true;
-    }
-    // An owner listed twice in `sci` gets its associates once: twice would double its shares.
-    if (listed)
-        appendAssociates(associates, tables::readFile<v35::Assoc>(tablePath(snapshot, "assoc")), propr);
-    auto joint = std::ranges::find_if(records, [](const auto& r) { return r.second.sci == 4; });
-    if (joint != records.end()) {
-        joint->second.nbparts = 100;
-        tables::updateRow(owners, joint->first, joint->second, {"nbparts"});
-        appendAssociates(associates, tables::readFile<v35::Assoc>(tablePath(snapshot, "indiv")), propr);
-    }
+    appendAssociates(associates, copies);
 }
 
 } // namespace
@@ -267,16 +300,18 @@ void initpropr(const tables::Installation& installation)
     auto shareCounts = tables::readFile<v35::Sci>(tablePath(host, "sci"));
     auto hostAssociates = tables::readFile<v35::Assoc>(tablePath(host, "assoc"));
     std::set<int> listed;
+    std::vector<tables::Associndiv> copies;
     for (const auto& s : shareCounts) {
         for (auto& [recno, p] :
-             ownerRecords<tables::Propr>(owners, s.propr, {"code", "sci", "nbparts"}, "code"))
+             ownerRecords<tables::Propr>(owners, {s.propr}, {"code", "sci", "nbparts"}, "code"))
             if (p.kind() == tables::OwnerKind::Company) {
                 p.nbparts = s.parts;
                 tables::updateRow(owners, recno, p, {"nbparts"});
             }
         if (listed.insert(s.propr).second)
-            appendAssociates(associates, hostAssociates, s.propr);
+            addAssociates(copies, hostAssociates, s.propr);
     }
+    appendAssociates(associates, copies);
     for (auto name : {"client", "lot"})
         replaceWhole(host, copy, name);
 }
@@ -335,22 +370,18 @@ void honorcomptattc(std::vector<v35::Compta>& rows, int propr, int feeNature)
         }
 }
 
-void copyOwner(const tables::Installation& installation, const ConversionCodes& codes, int propr, Date today)
+void copyOwners(const tables::Installation& installation, const ConversionCodes& codes,
+                const std::set<int>& owners, Date today)
 {
     auto snapshot = snapshotFolder(installation);
     const auto& copy = installation.velmdata;
-    copyToOwner(snapshot, copy, "banque", propr, {});
-    copyToOwner(snapshot, copy, "fourniss", propr, {});
-    auto ownRows = [propr](const xbase::Table& source) { return ofOwner(source, "propr", propr); };
-    copyToOwner(snapshot, copy, "lot", propr, ownRows);
-    copyToOwner(snapshot, copy, "client", propr, ownRows);
-    completeTenants(copy, codes, propr, today);
-    {
-        auto source = openTable(snapshot, "propr", OpenMode::ReadOnly);
-        auto target = openTable(copy, "propr");
-        appendByFieldName(source, target, ofOwner(source, "code", propr));
-    }
-    completeOwner(copy, codes, propr);
+    copyToEachOwner(snapshot, copy, "banque", owners);
+    copyToEachOwner(snapshot, copy, "fourniss", owners);
+    copyOwnRows(snapshot, copy, "lot", "propr", owners);
+    copyOwnRows(snapshot, copy, "client", "propr", owners);
+    completeTenants(copy, codes, owners, today);
+    copyOwnRows(snapshot, copy, "propr", "code", owners);
+    completeOwners(copy, codes, owners);
     replaceWhole(snapshot, copy, "mandat");
     for (auto name : referenceTables) {
         replaceWhole(snapshot, copy, name, name == "charg" || name == "revenus" ? "compta" : "");
@@ -359,7 +390,7 @@ void copyOwner(const tables::Installation& installation, const ConversionCodes& 
             supprimer_double(table);
         }
     }
-    copyAssociates(snapshot, copy, propr);
+    copyAssociates(snapshot, copy, owners);
 }
 
 } // namespace drf::conversion

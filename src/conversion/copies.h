@@ -17,6 +17,7 @@
 #include "tables/release35_rows.h"
 
 #include <filesystem>
+#include <set>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -47,11 +48,12 @@ void honorcompta(std::vector<tables::v35::Compta>& rows, int propr, int feeNatur
 /// `honorcomptattc`: the owner's agent-fee invoices are reported tax included, with no VAT.
 void honorcomptattc(std::vector<tables::v35::Compta>& rows, int propr, int feeNature);
 
-/// Steps of one owner's copy, in the driver's order: banks and suppliers (every one of the host's,
-/// given to the owner), the owner's lots, its tenants completed (`majdaterevis`, `majcafcompt`,
-/// `majvaleurloyer`, accounts), its record (`majcrlcompt`), the mandates, the reference tables
-/// (`tablesannexes`) and the owner's associates.
-void copyOwner(const tables::Installation& installation, const ConversionCodes& codes, int propr, Date today);
+/// Steps of the owners' copy, in the driver's order: banks and suppliers (every one of the host's,
+/// given to each owner), the owners' lots, their tenants completed (`majdaterevis`, `majcafcompt`,
+/// `majvaleurloyer`, accounts), their records (`majcrlcompt`), the mandates, the reference tables
+/// (`tablesannexes`) and the owners' associates. Each table is written once for all the owners.
+void copyOwners(const tables::Installation& installation, const ConversionCodes& codes,
+                const std::set<int>& owners, Date today);
 
 /// `majdaterevis`'s rule: the first anniversary of the lease start, every `step` years, that is not
 /// before `today`; an anniversary that its year lacks (29 February) is passed over.

@@ -132,51 +132,55 @@ void applyAll(const tables::Installation& installation, const DeletionRules& rul
             apply(installation, rule, selects);
 }
 
-Selection ofParties(int propr, const std::set<int>& codes)
+/// Pairs (owner, code): of a party, or of an entry (`GUIDEECR`).
+using Keys = std::set<std::pair<int, int>>;
+
+Selection ofKeys(const Keys& keys)
 {
-    return [propr, &codes](auto owner, auto champ) {
-        return owner == propr && champ && codes.contains(static_cast<int>(*champ));
+    return [&keys](auto owner, auto champ) {
+        return owner && champ && keys.contains({static_cast<int>(*owner), static_cast<int>(*champ)});
     };
 }
 
-/// The distinct codes of the owner's rows of a party table.
-std::set<int> partyCodes(const tables::Installation& installation, std::string_view table, int propr)
+/// The distinct codes of the owners' rows of a party table.
+Keys partyCodes(const tables::Installation& installation, std::string_view table, const std::set<int>& owners)
 {
-    std::set<int> codes;
+    Keys codes;
     if (!tableExists(installation.velmdata, table))
         return codes;
     auto open = openTable(installation.velmdata, table, xbase::OpenMode::ReadOnly);
     int owner = open.requireField("propr");
     int code = open.requireField("code");
     xbase::RecordReader reader(open);
-    while (auto record = reader.next())
-        if (!record->deleted() && whole(*record, owner) == propr)
+    while (auto record = reader.next()) {
+        if (record->deleted())
+            continue;
+        auto p = whole(*record, owner);
+        if (p && owners.contains(static_cast<int>(*p)))
             if (auto c = whole(*record, code))
-                codes.insert(static_cast<int>(*c));
+                codes.emplace(static_cast<int>(*p), static_cast<int>(*c));
+    }
     return codes;
 }
 
-/// `GUIDEECR`: the owner's entries that hold a line for which `holds` is true.
-std::set<int> entryList(const tables::Installation& installation, int propr,
-                        const std::function<bool(const tables::Mvtecr&)>& holds)
+/// `GUIDEECR`: the owners' entries that hold a line for which `holds` is true.
+Keys entryList(const tables::Installation& installation, const std::set<int>& owners,
+               const std::function<bool(const tables::Mvtecr&)>& holds)
 {
-    std::set<int> entries;
+    Keys entries;
     auto ledger = openTable(installation.velmdata, "mvtecr", xbase::OpenMode::ReadOnly);
     for (const auto& line : tables::readWhere<tables::Mvtecr>(
              ledger, {"propr", "ecriture", "ligne", "date", "typtiers", "code"},
-             [&](const tables::Mvtecr& l) { return l.propr == propr && holds(l); }))
-        entries.insert(line.ecriture);
+             [&](const tables::Mvtecr& l) { return owners.contains(l.propr) && holds(l); }))
+        entries.emplace(line.propr, line.ecriture);
     return entries;
 }
 
-void deleteEntryLinked(const tables::Installation& installation, const DeletionRules& rules, int propr,
-                       const std::set<int>& entries)
+void deleteEntryLinked(const tables::Installation& installation, const DeletionRules& rules,
+                       const Keys& entries)
 {
-    if (entries.empty())
-        return;
-    applyAll(installation, rules, RuleType::EntryLinked, [&](auto owner, auto champ) {
-        return owner == propr && champ && entries.contains(static_cast<int>(*champ));
-    });
+    if (!entries.empty())
+        applyAll(installation, rules, RuleType::EntryLinked, ofKeys(entries));
 }
 
 /// How a party deletion checks and finds its party.
@@ -195,10 +199,10 @@ constexpr PartyKind supplierKind{RuleType::Supplier, "fourniss", tables::LineKin
 constexpr PartyKind bankKind{RuleType::Bank, "banque", tables::LineKind::Bank,
                              "Des écritures existent dans l'exercice en cours."};
 
-std::set<int> partyEntries(const tables::Installation& installation, int propr, const PartyKind& kind,
-                           int code, const Period* year)
+Keys partyEntries(const tables::Installation& installation, int propr, const PartyKind& kind, int code,
+                  const Period* year)
 {
-    return entryList(installation, propr, [&](const tables::Mvtecr& l) {
+    return entryList(installation, {propr}, [&](const tables::Mvtecr& l) {
         return l.typtiers == static_cast<int>(kind.lines) && l.code == code &&
                (!year || year->contains(l.date));
     });
@@ -223,9 +227,9 @@ std::string deleteParty(const tables::Installation& installation, const Deletion
     if (!reasons.empty())
         return reasons;
 
-    std::set<int> codes{code};
-    applyAll(installation, rules, kind.rules, ofParties(propr, codes));
-    deleteEntryLinked(installation, rules, propr, partyEntries(installation, propr, kind, code, nullptr));
+    Keys party{{propr, code}};
+    applyAll(installation, rules, kind.rules, ofKeys(party));
+    deleteEntryLinked(installation, rules, partyEntries(installation, propr, kind, code, nullptr));
     return {};
 }
 
@@ -250,15 +254,21 @@ DeletionRules DeletionRules::read(const tables::Installation& installation)
 
 void supprimerpropr(const tables::Installation& installation, const DeletionRules& rules, int propr)
 {
+    deleteOwners(installation, rules, {propr});
+}
+
+void deleteOwners(const tables::Installation& installation, const DeletionRules& rules,
+                  const std::set<int>& owners)
+{
     applyAll(installation, rules, RuleType::Owner,
-             [propr](auto, auto champ) { return champ && *champ == propr; });
+             [&owners](auto, auto champ) { return champ && owners.contains(static_cast<int>(*champ)); });
     for (auto kind : {bankKind, supplierKind, tenantKind}) {
-        auto codes = partyCodes(installation, kind.table, propr);
+        auto codes = partyCodes(installation, kind.table, owners);
         if (!codes.empty())
-            applyAll(installation, rules, kind.rules, ofParties(propr, codes));
+            applyAll(installation, rules, kind.rules, ofKeys(codes));
     }
-    deleteEntryLinked(installation, rules, propr,
-                      entryList(installation, propr, [](const tables::Mvtecr&) { return true; }));
+    deleteEntryLinked(installation, rules,
+                      entryList(installation, owners, [](const tables::Mvtecr&) { return true; }));
 }
 
 std::string supprimerloc(const tables::Installation& installation, const DeletionRules& rules, int propr,
@@ -282,9 +292,9 @@ std::string supprimerbanque(const tables::Installation& installation, const Dele
 void supprimerexe(const tables::Installation& installation, const DeletionRules& rules, int propr,
                   const Period& period)
 {
-    deleteEntryLinked(
-        installation, rules, propr,
-        entryList(installation, propr, [&](const tables::Mvtecr& l) { return period.contains(l.date); }));
+    deleteEntryLinked(installation, rules, entryList(installation, {propr}, [&](const tables::Mvtecr& l) {
+                          return period.contains(l.date);
+                      }));
 }
 
 void packer(const tables::Installation& installation)

@@ -17,6 +17,7 @@
 #include "tables/installation.h"
 #include "tables/release35_rows.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ private:
 /// `supprimerpropr`: applies the owner rules, then those of each of the owner's banks, suppliers
 /// and tenants, then the entry-linked rules over the owner's remaining entries.
 void supprimerpropr(const tables::Installation& installation, const DeletionRules& rules, int propr);
+/// `supprimerpropr` for several owners at once: each rule's table is read and written once.
+void deleteOwners(const tables::Installation& installation, const DeletionRules& rules,
+                  const std::set<int>& owners);
 
 /// `supprimerloc`: deletes a tenant that has left and has no entry in `year`; else returns the
 /// reasons of the refusal, each after a carriage return, and changes nothing.

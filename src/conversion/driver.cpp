@@ -11,6 +11,8 @@
 #include "tables/layouts.h"
 
 #include <filesystem>
+#include <map>
+#include <set>
 
 namespace drf::conversion {
 
@@ -68,38 +70,71 @@ Prepared prepare(const tables::Installation& installation, const ConversionReque
     return {std::move(codes), std::move(tparam), std::move(rules)};
 }
 
-/// The owner's V35 rows of the snapshot and the copy's rows as the copies and the renumbering
-/// left them (`ouvrir`).
-void readRun(ConversionRun& run)
+/// What the owners' conversions read besides their `compta` rows: their V35 rows of the snapshot
+/// and the copy's rows as the copies and the renumbering left them (`ouvrir`), each table read
+/// once for all the owners.
+struct OwnersRows
 {
-    const auto& installation = run.installation;
+    std::map<int, std::vector<tables::Propr>> owners;
+    std::map<int, std::vector<tables::Client>> tenants;
+    std::map<int, std::vector<tables::Fourniss>> suppliers;
+    std::map<int, std::vector<tables::Banque>> banks;
+    std::map<int, std::vector<tables::Lot>> lots;
+    std::vector<tables::Nature> charges;
+    std::vector<tables::Nature> revenues;
+    std::vector<tables::Tcompteur> meterTypes;
+    std::map<int, std::vector<tables::Compteur41>> meters;
+    std::map<int, std::vector<v35::Compteur>> readings;
+    std::optional<std::map<int, std::vector<v35::Remind1>>> loans;
+    std::map<int, std::vector<tables::Mvtecr>> ledger;
+};
+
+OwnersRows readCopyRows(const tables::Installation& installation, const std::set<int>& owners)
+{
     auto snapshot = snapshotFolder(installation);
-    int propr = run.propr;
     auto copy = [&](std::string_view name) {
         return openTable(installation.velmdata, name, OpenMode::ReadOnly);
     };
-
-    auto owners = readOwnerRows<tables::Propr>(copy("propr"), "code", propr);
-    if (!owners.empty())
-        run.owner = owners.front();
-    run.tenants = readOwnerRows<tables::Client>(copy("client"), "propr", propr);
-    run.suppliers = readOwnerRows<tables::Fourniss>(copy("fourniss"), "propr", propr);
-    run.banks = readOwnerRows<tables::Banque>(copy("banque"), "propr", propr);
-    run.lots = readOwnerRows<tables::Lot>(copy("lot"), "propr", propr);
-    run.charges = tables::readAll<tables::Nature>(copy("charg"));
-    run.revenues = tables::readAll<tables::Nature>(copy("revenus"));
-    run.meterTypes = tables::readAll<tables::Tcompteur>(copy("tcompteur"));
-    run.meters = readOwnerRows<tables::Compteur41>(copy("compteur"), "propr", propr);
-
-    run.readings =
-        readOwnerRows<v35::Compteur>(openTable(snapshot, "compteur", OpenMode::ReadOnly), "propr", propr);
-    std::erase_if(run.readings, [](const v35::Compteur& r) { return r.general != 0; });
+    OwnersRows rows;
+    rows.owners = readOwnersRows<tables::Propr>(copy("propr"), "code", owners);
+    rows.tenants = readOwnersRows<tables::Client>(copy("client"), "propr", owners);
+    rows.suppliers = readOwnersRows<tables::Fourniss>(copy("fourniss"), "propr", owners);
+    rows.banks = readOwnersRows<tables::Banque>(copy("banque"), "propr", owners);
+    rows.lots = readOwnersRows<tables::Lot>(copy("lot"), "propr", owners);
+    rows.charges = tables::readAll<tables::Nature>(copy("charg"));
+    rows.revenues = tables::readAll<tables::Nature>(copy("revenus"));
+    rows.meterTypes = tables::readAll<tables::Tcompteur>(copy("tcompteur"));
+    rows.meters = readOwnersRows<tables::Compteur41>(copy("compteur"), "propr", owners);
+    rows.readings =
+        readOwnersRows<v35::Compteur>(openTable(snapshot, "compteur", OpenMode::ReadOnly), "propr", owners);
+    for (auto& [propr, readings] : rows.readings)
+        std::erase_if(readings, [](const v35::Compteur& r) { return r.general != 0; });
     if (tableExists(snapshot, "remind1"))
-        run.loans = readOwnerRows<v35::Remind1>(openTable(snapshot, "remind1", OpenMode::ReadOnly),
-                                                "codpropr", propr);
+        rows.loans = readOwnersRows<v35::Remind1>(openTable(snapshot, "remind1", OpenMode::ReadOnly),
+                                                  "codpropr", owners);
+    rows.ledger =
+        readOwnersRows<tables::Mvtecr>(copy("mvtecr"), "propr", owners, {"propr", "ecriture", "ligne"});
+    return rows;
+}
 
-    run.ledger = ConvertedLedger(
-        readOwnerRows<tables::Mvtecr>(copy("mvtecr"), "propr", propr, {"propr", "ecriture", "ligne"}));
+/// One owner's run, from the rows read for all the owners.
+void fillRun(ConversionRun& run, OwnersRows& rows)
+{
+    int propr = run.propr;
+    if (auto& owners = rows.owners[propr]; !owners.empty())
+        run.owner = owners.front();
+    run.tenants = std::move(rows.tenants[propr]);
+    run.suppliers = std::move(rows.suppliers[propr]);
+    run.banks = std::move(rows.banks[propr]);
+    run.lots = std::move(rows.lots[propr]);
+    run.charges = rows.charges;
+    run.revenues = rows.revenues;
+    run.meterTypes = rows.meterTypes;
+    run.meters = std::move(rows.meters[propr]);
+    run.readings = std::move(rows.readings[propr]);
+    if (rows.loans)
+        run.loans = std::move((*rows.loans)[propr]);
+    run.ledger = ConvertedLedger(rows.ledger[propr]);
 }
 
 template <class Row> void append(xbase::Table& table, const std::vector<Row>& rows)
@@ -108,10 +143,33 @@ template <class Row> void append(xbase::Table& table, const std::vector<Row>& ro
         tables::appendAll<Row>(table, rows);
 }
 
-/// `fermer`: writes what the steps produced to the copy, all tables in one transaction.
-void writeRun(const ConversionRun& run)
+template <class Row> void add(std::vector<Row>& to, const std::vector<Row>& rows)
 {
-    const auto& folder = run.installation.velmdata;
+    to.insert(to.end(), rows.begin(), rows.end());
+}
+
+/// What the owners' runs produced, to be written to the copy together.
+struct Produced
+{
+    std::vector<tables::Mvtecr> ledger;
+    AddedRows added;
+
+    void take(const ConversionRun& run)
+    {
+        add(ledger, run.ledger.lines());
+        add(added.repartition, run.added.repartition);
+        add(added.tcompteur, run.added.tcompteur);
+        add(added.compteur, run.added.compteur);
+        add(added.histocompteur, run.added.histocompteur);
+        add(added.echeancier, run.added.echeancier);
+        add(added.annuite, run.added.annuite);
+    }
+};
+
+/// `fermer`: writes what the steps produced to the copy, all tables in one transaction.
+void write(const tables::Installation& installation, const Produced& produced)
+{
+    const auto& folder = installation.velmdata;
     auto ledger = openTable(folder, "mvtecr");
     auto repartition = openTable(folder, "repartition");
     auto meterTypes = openTable(folder, "tcompteur");
@@ -121,13 +179,13 @@ void writeRun(const ConversionRun& run)
     auto instalments = openTable(folder, "annuite");
     xbase::Transaction transaction(
         {&ledger, &repartition, &meterTypes, &meters, &history, &schedules, &instalments});
-    append(ledger, run.ledger.lines());
-    append(repartition, run.added.repartition);
-    append(meterTypes, run.added.tcompteur);
-    append(meters, run.added.compteur);
-    append(history, run.added.histocompteur);
-    append(schedules, run.added.echeancier);
-    append(instalments, run.added.annuite);
+    append(ledger, produced.ledger);
+    append(repartition, produced.added.repartition);
+    append(meterTypes, produced.added.tcompteur);
+    append(meters, produced.added.compteur);
+    append(history, produced.added.histocompteur);
+    append(schedules, produced.added.echeancier);
+    append(instalments, produced.added.annuite);
     transaction.commit();
 }
 
@@ -175,40 +233,53 @@ void modifstructFONCIER2(const tables::Installation& installation)
 
 void convertir(const tables::Installation& installation, const ConversionRequest& request, Feedback& feedback)
 {
+    convertOwners(installation, {request.propr}, request, feedback);
+}
+
+void convertOwners(const tables::Installation& installation, const std::vector<int>& owners,
+                   const ConversionRequest& request, Feedback& feedback)
+{
     auto prepared = prepare(installation, request);
     const auto& tparam = prepared.tparam;
-    int propr = request.propr;
+    const std::set<int> converted(owners.begin(), owners.end());
+    if (converted.empty())
+        return;
 
     modifstructmvtecr(installation);
-    supprimerpropr(installation, prepared.rules, propr);
+    deleteOwners(installation, prepared.rules, converted);
     copieV35VELMDRFC(installation);
 
-    auto snapshot = snapshotFolder(installation);
-    auto compta =
-        readOwnerRows<v35::Compta>(openTable(snapshot, "compta", OpenMode::ReadOnly), "propr", propr);
-    if (request.honor) {
-        honorcompta(compta, propr, tparam.agentFeeNature);
-        if (request.honorttc)
-            honorcomptattc(compta, propr, tparam.agentFeeNature);
-    }
-    copyOwner(installation, prepared.codes, propr, request.today);
+    auto compta = readOwnersRows<v35::Compta>(
+        openTable(snapshotFolder(installation), "compta", OpenMode::ReadOnly), "propr", converted);
+    if (request.honor)
+        for (auto& [propr, rows] : compta) {
+            honorcompta(rows, propr, tparam.agentFeeNature);
+            if (request.honorttc)
+                honorcomptattc(rows, propr, tparam.agentFeeNature);
+        }
+    copyOwners(installation, prepared.codes, converted, request.today);
     packer(installation);
 
-    ConversionRun run{.installation = installation,
-                      .feedback = feedback,
-                      .propr = propr,
-                      .today = request.today,
-                      .tparam = tparam,
-                      .codes = prepared.codes};
-    run.compta = std::move(compta);
-    run.banqdefaut =
-        verifbanq0(installation, prepared.codes, propr, run.compta, request.period, tparam.accountOption);
-    correction_compte(installation, prepared.codes, propr, tparam.accountOption);
-    readRun(run);
+    auto banqdefaut = verifbanq0(installation, prepared.codes, compta, request.period, tparam.accountOption);
+    correction_compte(installation, prepared.codes, converted, tparam.accountOption);
+    auto rows = readCopyRows(installation, converted);
 
-    for (const auto& step : steps)
-        step.run(run);
-    writeRun(run);
+    Produced produced;
+    for (int propr : converted) {
+        ConversionRun run{.installation = installation,
+                          .feedback = feedback,
+                          .propr = propr,
+                          .today = request.today,
+                          .tparam = tparam,
+                          .codes = prepared.codes};
+        run.compta = std::move(compta[propr]);
+        run.banqdefaut = banqdefaut[propr];
+        fillRun(run, rows);
+        for (const auto& step : steps)
+            step.run(run);
+        produced.take(run);
+    }
+    write(installation, produced);
 }
 
 } // namespace drf::conversion

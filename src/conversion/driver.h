@@ -18,6 +18,8 @@
 #include "base/feedback.h"
 #include "tables/installation.h"
 
+#include <vector>
+
 namespace drf::conversion {
 
 /// What one conversion is asked for.
@@ -33,6 +35,12 @@ struct ConversionRequest
 /// `convertir`. The messages of the steps go to `feedback`; a refusal or a failure is an `Error`.
 void convertir(const tables::Installation& installation, const ConversionRequest& request,
                Feedback& feedback);
+/// `convertir` for several owners in one run, as the calculation of all owners asks for them
+/// (`request.propr` is not read): each owner is converted as it would be alone, with the same
+/// entries and numbers, but the snapshot, the reference tables and the compression are done once,
+/// and each table of the copy is written once for all of them.
+void convertOwners(const tables::Installation& installation, const std::vector<int>& owners,
+                   const ConversionRequest& request, Feedback& feedback);
 
 /// `modifstructmvtecr`: makes the ledger's matching key `lettrage` a text of 4 characters that may
 /// not be null; a key that already has that form is left alone.

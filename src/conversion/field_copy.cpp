@@ -123,9 +123,17 @@ bool holdsCopy(const xbase::Table& source, const xbase::Table& target, std::stri
 std::vector<std::uint32_t> appendByFieldName(const xbase::Table& source, xbase::Table& target,
                                              const RecordFilter& keep, const RecordChange& change)
 {
+    xbase::Transaction transaction({&target});
+    auto appended = appendCopies(source, target, keep, change);
+    transaction.commit();
+    return appended;
+}
+
+std::vector<std::uint32_t> appendCopies(const xbase::Table& source, xbase::Table& target,
+                                        const RecordFilter& keep, const RecordChange& change)
+{
     auto pairs = pairsByName(source, target);
     std::vector<std::uint32_t> appended;
-    xbase::Transaction transaction({&target});
     xbase::RecordReader reader(source);
     while (auto from = reader.next()) {
         if (from->deleted() || (keep && !keep(*from)))
@@ -137,7 +145,6 @@ std::vector<std::uint32_t> appendByFieldName(const xbase::Table& source, xbase::
             change(record);
         appended.push_back(target.append(record));
     }
-    transaction.commit();
     return appended;
 }
 

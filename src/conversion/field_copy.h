@@ -24,6 +24,11 @@ using RecordChange = std::function<void(xbase::RecordBuffer&)>;
 std::vector<std::uint32_t> appendByFieldName(const xbase::Table& source, xbase::Table& target,
                                              const RecordFilter& keep = {}, const RecordChange& change = {});
 
+/// As `appendByFieldName`, within a transaction of the caller's that holds `target`, so that the
+/// rows of several copies are written together.
+std::vector<std::uint32_t> appendCopies(const xbase::Table& source, xbase::Table& target,
+                                        const RecordFilter& keep = {}, const RecordChange& change = {});
+
 /// True when the live records of `target` are, in order, the copies by field name of those of
 /// `source`, leaving out the field `ignored`.
 bool holdsCopy(const xbase::Table& source, const xbase::Table& target, std::string_view ignored = {});

@@ -5,6 +5,8 @@
 #include "xbase/table.h"
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string_view>
 
 namespace drf::conversion {
@@ -29,6 +31,24 @@ std::vector<Row> readOwnerRows(const xbase::Table& table, std::string_view owner
     while (auto record = reader.next())
         if (!record->deleted() && record->integer(owner) == propr)
             binding.read(*record, rows.emplace_back());
+    return rows;
+}
+
+/// The live rows of the `owners`, by owner, every owner of them present.
+template <class Row>
+std::map<int, std::vector<Row>> readOwnersRows(const xbase::Table& table, std::string_view ownerField,
+                                               const std::set<int>& owners, tables::FieldNames names = {})
+{
+    tables::Binding<Row> binding(table, tables::layoutOf<Row>(), names);
+    const int owner = table.requireField(ownerField);
+    std::map<int, std::vector<Row>> rows;
+    for (int propr : owners)
+        rows[propr];
+    xbase::RecordReader reader(table);
+    while (auto record = reader.next())
+        if (!record->deleted())
+            if (auto found = rows.find(static_cast<int>(record->integer(owner))); found != rows.end())
+                binding.read(*record, found->second.emplace_back());
     return rows;
 }
 

@@ -9,6 +9,7 @@
 #include "computation/paid_ledger.h"
 #include "conversion/copies.h"
 
+#include <algorithm>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -206,6 +207,45 @@ TEST(WholeHost, ALargeRandomHostKeepsTheRulesOfEveryConversion)
         << "converting one owner leaves the others as they were";
     EXPECT_TRUE(copyOf(installed, [](int propr) { return propr == converted; }) == own)
         << "converting again changes nothing";
+}
+
+/// The lines of `text`, sorted: the copy's rows whatever their order in the files.
+std::vector<std::string> sortedLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::ranges::sort(lines);
+    return lines;
+}
+
+TEST(WholeHost, OwnersConvertedInOneRunComeOutAsEachConvertedAlone)
+{
+    constexpr int owners = 6;
+    samplehost::Release35Host host;
+    samplehost::buildLargeRelease35Host(host, {.owners = owners, .comptaRows = 2000, .seed = 36});
+    auto every = [](int) { return true; };
+
+    InstalledHost alone;
+    alone.write(host);
+    initpropr(alone.installation);
+    for (int propr = 1; propr <= owners; ++propr)
+        alone.convert(propr);
+
+    InstalledHost together;
+    together.write(host);
+    initpropr(together.installation);
+    // Owner 2 was converted before and is converted again within the run; owner 6 is left out.
+    together.convert(2);
+    convertOwners(together.installation, {5, 1, 2, 3, 4},
+                  {.period = year2011, .today = Date::fromYmd(2011, 6, 1)}, together.feedback);
+    together.convert(6);
+
+    auto expected = sortedLines(copyOf(alone, every));
+    ASSERT_GT(expected.size(), 1000u);
+    EXPECT_TRUE(sortedLines(copyOf(together, every)) == expected);
+    EXPECT_EQ(together.rows<tables::Nature>("charg").size(), alone.rows<tables::Nature>("charg").size());
 }
 
 } // namespace
