@@ -201,7 +201,7 @@ RowCells::RowCells(std::string_view fieldsname, int columns, const std::vector<S
             cell.show = picture->show;
             std::string_view rest = std::string_view(item).substr(7);
             if (cell.show == Show::PictureChoice) {
-                auto listed = static_cast<std::size_t>(2 * *number);
+                auto listed = 2 * static_cast<std::size_t>(*number);
                 if (rest.size() <= listed)
                     throw Error("Code de colonne invalide : " + item);
                 for (std::size_t k = rest.size() - listed; k < rest.size(); k += 2) {

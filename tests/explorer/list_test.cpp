@@ -41,6 +41,7 @@ protected:
     std::vector<double> keys() const
     {
         std::vector<double> keys;
+        keys.reserve(static_cast<std::size_t>(control->lvlistcount()));
         for (int row = 0; row < control->lvlistcount(); ++row)
             keys.push_back(control->lvlistdata(row));
         return keys;

@@ -66,6 +66,7 @@ enum class FormShape
     Flat,
 };
 
+// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): members in the order the form tables give them
 struct FormDescription
 {
     std::string_view name;    ///< the name it is opened by
