@@ -5,7 +5,7 @@
 #include "platform/fault_injector.h"
 #include "platform/file_error.h"
 
-#include "platform/windows/windows_api.h"
+#include "platform/windows/file_handle.h"
 
 namespace drf::platform {
 
@@ -46,11 +46,6 @@ FileFailure failureOf(DWORD error)
     throw FileError(failureOf(error), path, static_cast<long>(error));
 }
 
-HANDLE handleOf(std::intptr_t handle)
-{
-    return reinterpret_cast<HANDLE>(handle);
-}
-
 DWORD accessOf(OpenMode mode)
 {
     return mode == OpenMode::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
@@ -73,14 +68,6 @@ DWORD dispositionOf(OpenMode mode)
 DWORD shareOf(Sharing sharing)
 {
     return sharing == Sharing::Shared ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0;
-}
-
-OVERLAPPED at(std::uint64_t offset)
-{
-    OVERLAPPED overlapped = {};
-    overlapped.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-    overlapped.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    return overlapped;
 }
 
 /// The largest piece that one ReadFile or WriteFile call takes.

@@ -4,24 +4,11 @@
 
 #include "platform/file_error.h"
 
-#include "platform/windows/windows_api.h"
+#include "platform/windows/file_handle.h"
 
 namespace drf::platform {
 
 namespace {
-
-HANDLE handleOf(const File& file)
-{
-    return reinterpret_cast<HANDLE>(file.nativeHandle());
-}
-
-OVERLAPPED at(std::uint64_t offset)
-{
-    OVERLAPPED overlapped = {};
-    overlapped.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-    overlapped.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    return overlapped;
-}
 
 DWORD low(std::uint64_t value)
 {
@@ -38,8 +25,8 @@ DWORD high(std::uint64_t value)
 bool tryLockRange(File& file, LockRange range)
 {
     OVERLAPPED overlapped = at(range.offset);
-    if (LockFileEx(handleOf(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, low(range.length),
-                   high(range.length), &overlapped))
+    if (LockFileEx(handleOf(file.nativeHandle()), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                   low(range.length), high(range.length), &overlapped))
         return true;
     DWORD error = GetLastError();
     if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING)
@@ -50,7 +37,7 @@ bool tryLockRange(File& file, LockRange range)
 void unlockRange(File& file, LockRange range)
 {
     OVERLAPPED overlapped = at(range.offset);
-    if (!UnlockFileEx(handleOf(file), 0, low(range.length), high(range.length), &overlapped))
+    if (!UnlockFileEx(handleOf(file.nativeHandle()), 0, low(range.length), high(range.length), &overlapped))
         throw FileError(FileFailure::Other, file.path(), static_cast<long>(GetLastError()));
 }
 
