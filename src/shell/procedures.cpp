@@ -22,39 +22,41 @@ namespace {
 void registerNavigation(Procedures& procedures, MainWindow& window)
 {
     procedures.add("TRMEPGEN",
-                   [&window](const Value&, std::string bar) { window.navigation().TRMEPGEN(bar); });
-    procedures.add("TRMEPLIST", [&window](const Value&, std::string tree, std::optional<bool> expanded) {
-        window.navigation().TRMEPLIST(tree, expanded.value_or(false));
-    });
+                   [&window](const Value&, const std::string& bar) { window.navigation().TRMEPGEN(bar); });
+    procedures.add("TRMEPLIST",
+                   [&window](const Value&, const std::string& tree, std::optional<bool> expanded) {
+                       window.navigation().TRMEPLIST(tree, expanded.value_or(false));
+                   });
     procedures.add("LVMEPGEN",
-                   [&window](const Value&, std::string bar) { window.navigation().LVMEPGEN(bar); });
-    procedures.add("LVMEPLIST", [&window](const Value&, std::string list, std::optional<std::string> filter,
-                                          std::optional<std::string> label) {
-        window.navigation().LVMEPLIST(list, filter.value_or(""), label.value_or(""));
-    });
+                   [&window](const Value&, const std::string& bar) { window.navigation().LVMEPGEN(bar); });
+    procedures.add("LVMEPLIST",
+                   [&window](const Value&, const std::string& list, const std::optional<std::string>& filter,
+                             const std::optional<std::string>& label) {
+                       window.navigation().LVMEPLIST(list, filter.value_or(""), label.value_or(""));
+                   });
     procedures.add("LBMEPLIST", [&window](const Value&, std::optional<bool> system) {
         window.navigation().LBMEPLIST(system.value_or(window.systemMode()));
     });
     procedures.add("menusystem", [&window](const Value&) { window.menusystem(); });
-    procedures.add("menucontextuel2", [&window](std::string list, const Value&) {
+    procedures.add("menucontextuel2", [&window](const std::string& list, const Value&) {
         return explorer::menucontextuel2(list, window);
     });
-    procedures.add("menucontextuelcmd", [&window](std::string menu, const Value&) {
+    procedures.add("menucontextuelcmd", [&window](const std::string& menu, const Value&) {
         return explorer::menucontextuelcmd(menu, window);
     });
-    procedures.add("menucontextuelimp", [&window](std::string list, const Value&) {
+    procedures.add("menucontextuelimp", [&window](const std::string& list, const Value&) {
         return explorer::menucontextuelimp(list, window);
     });
 }
 
 void registerDocuments(Procedures& procedures, MainWindow& window)
 {
-    procedures.add("trlrtf", [&window](const Value&, std::string tree, std::optional<bool> expanded) {
+    procedures.add("trlrtf", [&window](const Value&, const std::string& tree, std::optional<bool> expanded) {
         window.documents().trlrtf(window.state().tree, tree, expanded.value_or(false));
     });
     procedures.add("BRMEPHTML", [&window](const Value&, int key) { window.documents().BRMEPHTML(key); });
     procedures.add("open_help",
-                   [&window](const Value&, std::string page) { window.documents().open_help(page); });
+                   [&window](const Value&, const std::string& page) { window.documents().open_help(page); });
     procedures.add("Open_PDF_File", [&window](std::string file) {
         Open_PDF_File(std::filesystem::path(std::u8string(file.begin(), file.end())),
                       window.installation().velmdrf / settingsFileName, window.feedback());
@@ -63,14 +65,15 @@ void registerDocuments(Procedures& procedures, MainWindow& window)
 
 void registerHelpers(Procedures& procedures, MainWindow& window)
 {
-    procedures.add("monmessage", [&window](std::string text) { window.feedback().monmessage(text); });
+    procedures.add("monmessage", [&window](const std::string& text) { window.feedback().monmessage(text); });
     procedures.add("TabsTexte", &TabsTexte);
     procedures.add("SuiteTexte", &SuiteTexte);
     procedures.add("SuiteNombre", &SuiteNombre);
     procedures.add("remplacepvirgule", &remplacepvirgule);
     procedures.add("parammonetaire", [&window] { return tables::parammonetaire(window.installation()); });
-    procedures.add("ModeleDRF",
-                   [&window](std::string form) { return tables::ModeleDRF(window.installation(), form); });
+    procedures.add("ModeleDRF", [&window](const std::string& form) {
+        return tables::ModeleDRF(window.installation(), form);
+    });
     procedures.add("AUTOC", [&window] { return tables::autoCalculation(window.installation()) ? 1 : 0; });
 }
 
@@ -164,7 +167,7 @@ void showPaidList(Interpreter& interpreter, MainWindow& window, explorer::Explor
 void registerListProducers(Procedures& procedures, MainWindow& window)
 {
     using Producer = std::function<lists::CursorPtr(const lists::ListSources&, const TreeNode&, int)>;
-    const auto addCursor = [&procedures, &window](std::string_view name, Producer produce) {
+    const auto addCursor = [&procedures, &window](std::string_view name, const Producer& produce) {
         procedures.add(
             name, [&window, produce](Interpreter& interpreter, Object& explorer, std::optional<int> meuble) {
                 const auto node = declarationNode(controlOf(explorer));
@@ -176,19 +179,20 @@ void registerListProducers(Procedures& procedures, MainWindow& window)
     };
     addCursor("drfint", &lists::drfint);
     addCursor("etatdetail", &lists::etatdetail);
-    procedures.add("drftravaux", [&window](Interpreter& interpreter, Object& explorer,
-                                           std::optional<int> meuble, std::optional<std::string> filter) {
-        const auto node = declarationNode(controlOf(explorer));
-        if (node.owner == 0)
-            return;
-        const auto sources = lists::readListSources(window.installation(), node.owner);
-        keepResult(
-            interpreter, window,
-            lists::drftravaux(sources, node, meuble.value_or(0), filter.value_or(""), &interpreter.scope()));
-    });
+    procedures.add("drftravaux",
+                   [&window](Interpreter& interpreter, Object& explorer, std::optional<int> meuble,
+                             const std::optional<std::string>& filter) {
+                       const auto node = declarationNode(controlOf(explorer));
+                       if (node.owner == 0)
+                           return;
+                       const auto sources = lists::readListSources(window.installation(), node.owner);
+                       keepResult(interpreter, window,
+                                  lists::drftravaux(sources, node, meuble.value_or(0), filter.value_or(""),
+                                                    &interpreter.scope()));
+                   });
 
     using PaidProducer = std::function<lists::PaidList(const lists::ListSources&, const TreeNode&, int)>;
-    const auto addPaid = [&procedures, &window](std::string_view name, PaidProducer produce) {
+    const auto addPaid = [&procedures, &window](std::string_view name, const PaidProducer& produce) {
         // The revenue lists by tenant name their column model, which the host release decides.
         procedures.add(name, [&window, produce](Interpreter& interpreter, Object& explorer,
                                                 std::optional<int> meuble, const Value&) {

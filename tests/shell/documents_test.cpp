@@ -52,7 +52,7 @@ TEST(Documents, ThePdfReaderIsTheAssociatedProgramOrTheExistingConfiguredOne)
     const fs::path form = "/data/Datadrf/tmp.xfdf";
     const fs::path reader = fs::temp_directory_path() / "drf-test-reader";
     std::ofstream(reader).put('x');
-    const platform::ProgramCommand associated{"/usr/bin/lecteur", {"/n", form.string()}};
+    platform::ProgramCommand associated{"/usr/bin/lecteur", {"/n", form.string()}};
     const AssociationLookup lookup = [&](const fs::path&) { return associated; };
     const AssociationLookup none = [](const fs::path&) { return std::optional<platform::ProgramCommand>(); };
 
