@@ -36,7 +36,7 @@ protected:
         host.write(scratch.path());
     }
 
-    TreeFill fill(int level, std::string_view tree, CurrentSelection selection = {})
+    TreeFill fill(int level, std::string_view tree, const CurrentSelection& selection = {})
     {
         return fillByLevel(scratch.path(), level, tree, "Lots", false, selection);
     }
