@@ -15,6 +15,7 @@ namespace {
 
 namespace v35 = tables::v35;
 
+// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): fields in the order of the columns below
 struct NatureSeed
 {
     int code;
@@ -600,6 +601,7 @@ void buildLargeRelease35Host(Release35Host& host, LargeRelease35Size size)
     auto dayOf = [&](int month) { return When(Date::fromYmd(host.year(), month, pick(1, 28))); };
 
     std::vector<int> suppliers;
+    suppliers.reserve(12);
     for (int i = 0; i < 12; ++i)
         suppliers.push_back(host.supplier());
     host.bank("Banque secondaire");
@@ -613,10 +615,12 @@ void buildLargeRelease35Host(Release35Host& host, LargeRelease35Size size)
             owner.jointOwnership().jointOwner("Indivisaire A", 50).jointOwner("Indivisaire B", 50);
         auto building = owner.building();
         std::vector<Release35Lot> lots;
+        lots.reserve(5); // four in the building, one isolated
         for (int l = 0; l < 4; ++l)
             lots.push_back(building.lot("", {Decimal(100 + 50 * l)}));
         lots.push_back(owner.lot());
         std::vector<Release35Tenant> tenants;
+        tenants.reserve(lots.size());
         for (auto& lot : lots)
             tenants.push_back(lot.tenant());
 
