@@ -36,10 +36,13 @@ std::string_view withoutPlusSign(std::string_view text)
     return text;
 }
 
-/// A whole number of at most 15 digits with an optional minus sign, which a double holds exactly:
-/// most keys, read without the general parser. Nothing for any other text.
+/// A whole number right-aligned after blanks as a numeric field stores it, of at most 15 digits
+/// with an optional minus sign, which a double holds exactly: most keys, read without trimming or
+/// the general parser. Nothing for any other text.
 std::optional<double> plainWhole(std::string_view text)
 {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
     const bool negative = !text.empty() && text.front() == '-';
     const auto digits = text.substr(negative ? 1 : 0);
     if (digits.empty() || digits.size() > 15)
@@ -77,11 +80,11 @@ IndexKey numberKey(Decimal value)
 
 std::optional<IndexKey> numberKeyFromText(std::string_view storedText)
 {
+    if (auto whole = plainWhole(storedText))
+        return numberKey(*whole);
     const auto text = withoutPlusSign(trim(storedText));
     if (text.empty())
         return numberKey(0.0);
-    if (auto whole = plainWhole(text))
-        return numberKey(*whole);
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))

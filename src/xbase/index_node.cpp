@@ -325,6 +325,21 @@ void measure(Node& node, const KeyFormat& format)
     }
 }
 
+void measureSplit(Node& left, Node& right, const KeyFormat& format)
+{
+    const auto wholeBytes = left.keyBytes;
+    measure(left, format);
+    right.highestRecno = highestRecnoOf(right);
+    right.keyBytes = 0;
+    if (!right.leaf || right.entries.empty())
+        return;
+    // The whole held left's bytes, then right's first key compressed against left's last one.
+    const auto& first = right.entries.front().key;
+    const auto* last = left.entries.empty() ? nullptr : &left.entries.back().key;
+    right.keyBytes =
+        wholeBytes - left.keyBytes - ownBytes(last, first, format) + ownBytes(nullptr, first, format);
+}
+
 bool fits(const Node& node, const KeyFormat& format)
 {
     if (node.leaf)

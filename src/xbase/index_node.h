@@ -60,6 +60,9 @@ void insertEntry(Node& node, std::size_t at, NodeEntry entry, const KeyFormat& f
 void eraseEntry(Node& node, std::size_t at, const KeyFormat& format);
 /// Works out a leaf's measures from all its entries.
 void measure(Node& node, const KeyFormat& format);
+/// Measures both halves of a node whose last entries just moved to the new node `right`: `left`
+/// still holds its measures from before, from which right's follow without walking its keys.
+void measureSplit(Node& left, Node& right, const KeyFormat& format);
 
 /// Throws `Error` ("page 0x…: …") when the page is not a node of this format.
 Node decodeNode(const Page& page, std::uint32_t offset, const KeyFormat& format);

@@ -410,8 +410,7 @@ std::uint32_t TagTree::splitOff(std::uint32_t page, std::size_t keep)
     right.entries.assign(std::make_move_iterator(left.entries.begin() + static_cast<std::ptrdiff_t>(keep)),
                          std::make_move_iterator(left.entries.end()));
     left.entries.resize(keep);
-    measure(left, format_);
-    measure(right, format_);
+    measureSplit(left, right, format_);
     const auto oldRight = left.right;
     const auto added = addNode(std::move(right));
     changeNode(page).right = added;
