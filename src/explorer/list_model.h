@@ -11,11 +11,10 @@
 
 #include <QAbstractTableModel>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
-
-#include <memory>
 
 namespace drf::explorer {
 

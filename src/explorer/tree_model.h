@@ -11,9 +11,8 @@
 #include <QAbstractItemModel>
 #include <QSortFilterProxyModel>
 
-#include <vector>
-
 #include <memory>
+#include <vector>
 
 namespace drf::explorer {
 
