@@ -108,7 +108,7 @@ Decimal proportion(Decimal amount, Decimal paid, Decimal total)
 
 bool isBlank(std::string_view text)
 {
-    return text.find_first_not_of(' ') == std::string_view::npos;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
 
 bool isThirdParty(LineKind kind)
@@ -360,11 +360,11 @@ Decimal vatAmount(const tables::Mvtecr& vat)
                                           : debitFirst(vat.mtdebt, vat.mtcrdt));
 }
 
-/// The VAT amounts of the VAT lines that point to a nature line; {0} when it has none. Two VAT
-/// lines of one amount give one row, as the detail rows are a set.
-std::vector<Decimal> vatAmountsOf(const Entry& entry, const tables::Mvtecr& natureLine)
+/// The VAT amounts of the VAT lines that point to a nature line, into `amounts`; {0} when it has
+/// none. Two VAT lines of one amount give one row, as the detail rows are a set.
+void vatAmountsOf(const Entry& entry, const tables::Mvtecr& natureLine, std::vector<Decimal>& amounts)
 {
-    std::vector<Decimal> amounts;
+    amounts.clear();
     for (const tables::Mvtecr* vat : entry.vats)
         if (vat->refligne == natureLine.ligne) {
             Decimal amount = vatAmount(*vat);
@@ -373,7 +373,6 @@ std::vector<Decimal> vatAmountsOf(const Entry& entry, const tables::Mvtecr& natu
         }
     if (amounts.empty())
         amounts.push_back(Decimal{});
-    return amounts;
 }
 
 /// HT called amount of an undistributed line: a revenue line loses its housing-benefit part.
@@ -449,6 +448,7 @@ std::vector<Detail> detailsOf(const Entry& entry, std::string_view compte, const
             first = call;
     }
     std::vector<Detail> details;
+    std::vector<Decimal> vats;
     for (const tables::Mvtecr* line : entry.natures) {
         if (line->reptyp > 0) {
             if (auto found = shares.find(pairKey(line->ecriture, line->ligne)); found != shares.end())
@@ -456,7 +456,8 @@ std::vector<Detail> detailsOf(const Entry& entry, std::string_view compte, const
                     details.push_back(shareDetail(*line, *share));
         } else if (tenantCall != nullptr) {
             int code = line->typnature == revenue ? tenantCall->code : 0;
-            for (Decimal vat : vatAmountsOf(entry, *line))
+            vatAmountsOf(entry, *line, vats);
+            for (Decimal vat : vats)
                 details.push_back(lineDetail(*line, code, undistributedAmount(*line), vat, line->repbase));
         }
         if (payerCall != nullptr && line->typnature == revenue && line->repbase > 0)

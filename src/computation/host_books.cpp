@@ -5,6 +5,7 @@
 #include "tables/code_lists.h"
 #include "tables/layouts.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <string>
 
@@ -28,7 +29,8 @@ bool inPeriod(const tables::Mvtecr& line, const AllocationSettings& settings)
 
 bool isMatched(const tables::Mvtecr& line)
 {
-    return line.lettrage.view().find_first_not_of(' ') != std::string_view::npos;
+    auto key = line.lettrage.view();
+    return std::any_of(key.begin(), key.end(), [](char c) { return c != ' '; });
 }
 
 template <class Row, class Owner>

@@ -5,6 +5,8 @@
 #include "tables/table_layout.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace drf {
 namespace {
@@ -29,11 +31,21 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+/// The place of the first character that is not a blank; the text's size when there is none. (The
+/// library's search for a character outside a set is much slower for a set of one.)
+std::size_t firstNonBlank(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    return i;
+}
+
 /// "  -12", "7", "12.00": the whole part of a plain numeric field; nothing for any other text.
 std::optional<std::int64_t> plainInteger(std::string_view text)
 {
-    std::size_t i = text.find_first_not_of(' ');
-    if (i == std::string_view::npos)
+    std::size_t i = firstNonBlank(text);
+    if (i == text.size())
         return 0;
     bool negative = text[i] == '-';
     i += negative ? 1 : 0;
@@ -52,8 +64,8 @@ std::optional<std::int64_t> plainInteger(std::string_view text)
 /// "  1234.56", "-0.5", "12": a plain decimal of at most six decimals; nothing for any other text.
 std::optional<Decimal> plainDecimal(std::string_view text)
 {
-    std::size_t i = text.find_first_not_of(' ');
-    if (i == std::string_view::npos)
+    std::size_t i = firstNonBlank(text);
+    if (i == text.size())
         return Decimal{};
     bool negative = text[i] == '-';
     i += negative ? 1 : 0;
@@ -76,7 +88,7 @@ std::optional<Date> plainDate(std::string_view text)
 {
     if (text.size() != 8)
         return std::nullopt;
-    if (text.find_first_not_of(' ') == std::string_view::npos)
+    if (firstNonBlank(text) == text.size())
         return Date{};
     if (!std::all_of(text.begin(), text.end(), isDigit))
         return std::nullopt;
@@ -125,6 +137,13 @@ std::string_view storedText(const xbase::RecordView& record, const Field& f)
         return record.textView(f.index);
     std::string_view bytes = bytesOf(record, f);
     std::size_t end = bytes.size();
+    // A label is mostly blanks on the right: they are passed over eight at a time.
+    constexpr std::uint64_t eightBlanks = 0x2020202020202020;
+    for (std::uint64_t word = 0; end >= 8; end -= 8) {
+        std::memcpy(&word, bytes.data() + end - 8, 8);
+        if (word != eightBlanks)
+            break;
+    }
     while (end > 0 && (bytes[end - 1] == ' ' || bytes[end - 1] == '\0'))
         --end;
     return bytes.substr(0, end);
