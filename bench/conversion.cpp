@@ -1,11 +1,12 @@
 // Speed of the conversion of a release-3.5 host: 100 owners and 50,000 accounting rows, the copy
 // of the host laid out as installed.
 //
-//   OneOwner    one owner converted, then computed (`calculdrf` with the conversion)
-//   AllOwners   every owner converted and computed, one after the other, as the calculation of
-//               all owners does
+//   OneOwner    one owner converted, then computed, as "Préparer" does
+//   AllOwners   every owner converted and computed, as the calculation of all owners does: the
+//               owners converted in one run, then computed one after the other
 
 #include "computation/paid_ledger.h"
+#include "computation/ui/calculation_services.h"
 #include "conversion/copies.h"
 #include "conversion/installed_host.h"
 #include "samplehost/release35_host.h"
@@ -40,30 +41,40 @@ CalculationSettings settings2011()
     return settings;
 }
 
-void convertAndCompute(InstalledHost& installed, int propr)
+conversion::ConversionRequest request(int propr, const CalculationSettings& settings)
 {
-    calculdrf(installed.installation, propr, settings2011(), [&](int owner, const CalculationSettings& s) {
-        conversion::convertir(installed.installation,
-                              {.propr = owner, .period = s.conversion, .today = Date::fromYmd(2011, 6, 1)},
-                              installed.feedback);
-    });
+    return {.propr = propr, .period = settings.conversion, .today = Date::fromYmd(2011, 6, 1)};
+}
+
+/// The calculation services of the window, with the conversion of a release-3.5 host.
+InstallationCalculation calculation(InstalledHost& installed)
+{
+    return InstallationCalculation(
+        installed.installation,
+        [&](int propr, const CalculationSettings& s) {
+            conversion::convertir(installed.installation, request(propr, s), installed.feedback);
+        },
+        [&](const std::vector<int>& all, const CalculationSettings& s) {
+            conversion::convertOwners(installed.installation, all, request(0, s), installed.feedback);
+        });
 }
 
 void OneOwner(benchmark::State& state)
 {
     auto& installed = largeHost();
-    convertAndCompute(installed, owners / 2);
+    auto services = calculation(installed);
+    services.calculdrf(owners / 2, settings2011());
     for (auto _ : state)
-        convertAndCompute(installed, owners / 2);
+        services.calculdrf(owners / 2, settings2011());
 }
 BENCHMARK(OneOwner)->Unit(benchmark::kMillisecond);
 
 void AllOwners(benchmark::State& state)
 {
     auto& installed = largeHost();
+    auto services = calculation(installed);
     for (auto _ : state)
-        for (int propr = 1; propr <= owners; ++propr)
-            convertAndCompute(installed, propr);
+        services.calculdrftspropr(settings2011(), installed.feedback);
 }
 BENCHMARK(AllOwners)->Unit(benchmark::kSecond)->Iterations(1);
 

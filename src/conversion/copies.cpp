@@ -7,8 +7,8 @@
 #include "tables/layouts.h"
 
 #include <algorithm>
-#include <chrono>
 #include <fmt/format.h>
+#include <fstream>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -32,6 +32,31 @@ constexpr std::string_view referenceTables[] = {"charg",   "civilite", "reduc", 
                                                 "revenus", "tva",      "indic", "mvt"};
 constexpr std::string_view deduplicated[] = {"charg", "regroup", "revenus"};
 constexpr std::string_view snapshotExtensions[] = {".dbf", ".fpt", ".cdx"};
+
+/// True when the two files hold the same bytes. Reading a file costs far less than writing it, and
+/// unlike its size and time its bytes cannot hide a change.
+bool sameBytes(const fs::path& a, const fs::path& b)
+{
+    if (fs::file_size(a) != fs::file_size(b))
+        return false;
+    std::ifstream first(a, std::ios::binary);
+    std::ifstream second(b, std::ios::binary);
+    if (!first || !second)
+        return false;
+    constexpr std::size_t chunk = 1 << 16;
+    std::string one(chunk, '\0');
+    std::string other(chunk, '\0');
+    for (;;) {
+        first.read(one.data(), chunk);
+        second.read(other.data(), chunk);
+        auto read = static_cast<std::size_t>(first.gcount());
+        if (read != static_cast<std::size_t>(second.gcount()) ||
+            std::string_view(one).substr(0, read) != std::string_view(other).substr(0, read))
+            return false;
+        if (read < chunk)
+            return true;
+    }
+}
 
 bool isTableFile(const fs::path& file)
 {
@@ -328,23 +353,13 @@ void copieV35VELMDRFC(const tables::Installation& installation)
         if (!entry.is_regular_file() || !isTableFile(entry.path()))
             continue;
         auto source = hostFiles.find(entry.path().filename().string());
-        bool same = source != hostFiles.end() && fs::file_size(source->second) == entry.file_size() &&
-                    fs::last_write_time(source->second) == entry.last_write_time();
-        if (same)
+        if (source != hostFiles.end() && sameBytes(source->second, entry.path()))
             hostFiles.erase(source);
         else
             fs::remove(entry.path());
     }
-    for (const auto& [name, source] : hostFiles) {
-        auto target = snapshot / name;
-        auto changed = fs::last_write_time(source);
-        fs::copy_file(source, target, fs::copy_options::overwrite_existing);
-        // A file changed within the last moments may change again within the same tick of the
-        // file system's clock (two seconds on some shares), keeping its time: such a copy is
-        // dated a little earlier than its source, so that the next conversion copies it again.
-        bool settled = fs::file_time_type::clock::now() - changed > std::chrono::seconds(3);
-        fs::last_write_time(target, settled ? changed : changed - std::chrono::seconds(1));
-    }
+    for (const auto& [name, source] : hostFiles)
+        fs::copy_file(source, snapshot / name, fs::copy_options::overwrite_existing);
 }
 
 void honorcompta(std::vector<v35::Compta>& rows, int propr, int feeNature)

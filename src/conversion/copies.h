@@ -36,10 +36,8 @@ std::span<const std::string_view> requiredCopyTables();
 void initpropr(const tables::Installation& installation);
 
 /// `copieV35VELMDRFC`: makes the snapshot the host's table, memo and index files. A file that the
-/// snapshot already holds with the host's size and time is kept as it is; the others are copied
-/// again, and those that the host no longer has are removed. A file that the host changed in the
-/// last seconds is copied again next time whatever its time, since a second change within the
-/// same tick of the clock would keep it.
+/// snapshot already holds with the host's very bytes is kept as it is; the others are copied
+/// again, and those that the host no longer has are removed.
 void copieV35VELMDRFC(const tables::Installation& installation);
 
 /// `honorcompta`: the owner's unpaid agent-fee invoices are taken as paid on their invoice date; an

@@ -113,7 +113,8 @@ MainWindow::MainWindow(MainWindowSetup setup)
     , temporary_(setup.temporary)
     , askPassword_(std::move(setup.askPassword))
     , askHostFolder_(std::move(setup.askHostFolder))
-    , calculation_(installation_, release35Conversion(installation_, *this))
+    , calculation_(installation_, release35Conversion(installation_, *this),
+                   release35Conversions(installation_, *this))
     , calculationWait_(std::move(setup.calculationWait))
     , automationClasses_(setup.automationClasses)
 {

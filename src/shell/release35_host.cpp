@@ -21,22 +21,36 @@ std::optional<std::string> copyRelease35Owners(const tables::Installation& insta
     return std::nullopt;
 }
 
+namespace {
+
+conversion::ConversionRequest requestOf(int propr, const CalculationSettings& settings)
+{
+    return {.propr = propr,
+            .period = settings.conversion,
+            .honor = settings.honor,
+            .honorttc = settings.honor && settings.honorttc,
+            .today = Date::today()};
+}
+
+} // namespace
+
 void convertRelease35Owner(const tables::Installation& installation, Feedback& feedback, int propr,
                            const CalculationSettings& settings)
 {
-    conversion::convertir(installation,
-                          {.propr = propr,
-                           .period = settings.conversion,
-                           .honor = settings.honor,
-                           .honorttc = settings.honor && settings.honorttc,
-                           .today = Date::today()},
-                          feedback);
+    conversion::convertir(installation, requestOf(propr, settings), feedback);
 }
 
 OwnerConversion release35Conversion(const tables::Installation& installation, explorer::ListWindow& window)
 {
     return [&installation, &window](int propr, const CalculationSettings& settings) {
         convertRelease35Owner(installation, window.feedback(), propr, settings);
+    };
+}
+
+OwnersConversion release35Conversions(const tables::Installation& installation, explorer::ListWindow& window)
+{
+    return [&installation, &window](const std::vector<int>& owners, const CalculationSettings& settings) {
+        conversion::convertOwners(installation, owners, requestOf(0, settings), window.feedback());
     };
 }
 

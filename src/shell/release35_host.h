@@ -4,6 +4,7 @@
 
 #include "base/feedback.h"
 #include "computation/paid_ledger.h"
+#include "computation/ui/calculation_services.h"
 #include "explorer/list_window.h"
 #include "script/procedures.h"
 #include "tables/installation.h"
@@ -24,6 +25,8 @@ void convertRelease35Owner(const tables::Installation& installation, Feedback& f
 /// The conversion that the calculations run before an owner of a V35 host, telling the user
 /// through the window's messages.
 OwnerConversion release35Conversion(const tables::Installation& installation, explorer::ListWindow& window);
+/// The same for the calculation of all owners, which converts them all in one run.
+OwnersConversion release35Conversions(const tables::Installation& installation, explorer::ListWindow& window);
 
 class MainWindow;
 

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "computation/paid_ledger.h"
+#include "computation/ui/calculation_services.h"
 #include "conversion/copies.h"
 #include "conversion/table_files.h"
 
@@ -234,6 +235,42 @@ TEST(Conversion, AFailedConversionLeavesThePaidLedgerAsItWasAndTheNextOneRepairs
     compute();
     EXPECT_EQ(ledgerOf(installed, 1), ledger);
     EXPECT_EQ(paidRows(installed), paid);
+}
+
+TEST(Conversion, TheCalculationOfAllOwnersConvertsThemInOneRunAndComputesEachAsAlone)
+{
+    CalculationSettings settings;
+    settings.conversion = {Date::fromYmd(2011, 1, 1), Date::fromYmd(2011, 12, 31)};
+    settings.fiscal = settings.conversion;
+    auto request = [](int propr, const CalculationSettings& s) {
+        return ConversionRequest{.propr = propr, .period = s.conversion, .today = Date::fromYmd(2011, 6, 1)};
+    };
+
+    InstalledHost alone;
+    alone.write(twoOwners());
+    initpropr(alone.installation);
+    InstallationCalculation oneByOne(alone.installation, [&](int owner, const CalculationSettings& s) {
+        convertir(alone.installation, request(owner, s), alone.feedback);
+    });
+    oneByOne.calculdrf(1, settings);
+    oneByOne.calculdrf(2, settings);
+    auto paid = paidRows(alone);
+    ASSERT_FALSE(paid.empty());
+
+    InstalledHost together;
+    together.write(twoOwners());
+    initpropr(together.installation);
+    std::vector<std::vector<int>> runs;
+    InstallationCalculation inOneRun(
+        together.installation, [](int, const CalculationSettings&) { FAIL() << "no owner converted alone"; },
+        [&](const std::vector<int>& owners, const CalculationSettings& s) {
+            runs.push_back(owners);
+            convertOwners(together.installation, owners, request(0, s), together.feedback);
+        });
+    inOneRun.calculdrftspropr(settings, together.feedback);
+    EXPECT_EQ(runs, (std::vector<std::vector<int>>{{1, 2}}));
+    EXPECT_EQ(paidRows(together), paid);
+    EXPECT_EQ(ledgerOf(together, 2), ledgerOf(alone, 2));
 }
 
 TEST(Conversion, TheLedgerKeyIsWidenedOnlyWhenItIsNotYetFourCharacters)

@@ -18,9 +18,10 @@ constexpr int autoCalculationCode = 1;
 } // namespace
 
 InstallationCalculation::InstallationCalculation(const tables::Installation& installation,
-                                                 OwnerConversion convert)
+                                                 OwnerConversion convert, OwnersConversion convertAll)
     : installation_(installation)
     , convert_(std::move(convert))
+    , convertAll_(std::move(convertAll))
 {}
 
 std::string InstallationCalculation::ownerName(int propr)
@@ -38,7 +39,18 @@ void InstallationCalculation::calculdrf(int propr, const CalculationSettings& se
 
 void InstallationCalculation::calculdrftspropr(const CalculationSettings& settings, Feedback& progress)
 {
-    drf::calculdrftspropr(installation_, settings, progress, convert_);
+    bool converting = installation_.versionvelm != tables::HostRelease::V40 &&
+                      installation_.versionvelm != tables::HostRelease::V50;
+    if (!converting || !convertAll_) {
+        drf::calculdrftspropr(installation_, settings, progress, convert_);
+        return;
+    }
+    std::vector<int> owners;
+    for (const auto& owner :
+         tables::readFile<tables::Propr>(tableFile(installation_.velmdata, "propr"), {"code"}))
+        owners.push_back(owner.code);
+    convertAll_(owners, settings);
+    drf::calculdrftspropr(installation_, settings, progress);
 }
 
 Decimal InstallationCalculation::AUTOC()

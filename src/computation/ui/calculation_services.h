@@ -12,7 +12,9 @@
 #include "computation/paid_ledger.h"
 #include "tables/installation.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace drf {
 
@@ -35,12 +37,20 @@ public:
     virtual void desactiverautoc() = 0;
 };
 
+/// `convertir` over several owners in one run: the calculation of all owners of a release-3.5
+/// host converts them all before it computes the first, which spares each owner the work that
+/// serves them all.
+using OwnersConversion =
+    std::function<void(const std::vector<int>& owners, const CalculationSettings& settings)>;
+
 /// The services of one installation: owner names from the host's `propr`, the runs of the paid
-/// ledger, the switch in the module's `codeliste`.
+/// ledger, the switch in the module's `codeliste`. With a host to convert, the calculation of all
+/// owners converts them through `convertAll` when it is given, else one by one through `convert`.
 class InstallationCalculation : public CalculationServices
 {
 public:
-    explicit InstallationCalculation(const tables::Installation& installation, OwnerConversion convert = {});
+    explicit InstallationCalculation(const tables::Installation& installation, OwnerConversion convert = {},
+                                     OwnersConversion convertAll = {});
 
     std::string ownerName(int propr) override;
     void calculdrf(int propr, const CalculationSettings& settings) override;
@@ -52,6 +62,7 @@ public:
 private:
     const tables::Installation& installation_;
     OwnerConversion convert_;
+    OwnersConversion convertAll_;
 };
 
 } // namespace drf
