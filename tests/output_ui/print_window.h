@@ -1,18 +1,14 @@
 #pragma once
-/// A window to print from, without a main window: it records the messages it shows and the files
-/// it opens in the PDF reader, over an installation laid out in a temporary folder, the host
-/// written by the sample-host builder and computed for 2011.
+/// A window to print from, without a main window, over an installation laid out in a temporary
+/// folder, the host written by the sample-host builder and computed for 2011.
 
 #include "computation/declaration_cursors.h"
 #include "computation/declaration_sources.h"
 #include "computation/paid_ledger.h"
-#include "explorer/explorer_control.h"
-#include "explorer/list_window.h"
 #include "report/report_fixture.h"
 #include "samplehost/sample_host.h"
 #include "script/interpreter.h"
-
-#include <QWidget>
+#include "support/test_window.h"
 
 #include <filesystem>
 #include <string>
@@ -48,67 +44,18 @@ inline void payRent(samplehost::LotRef lot, Decimal amount = 500.00_eur)
     lot.tenant().callRent({{samplehost::rent, amount}}, {.date = "01/03/2011"}).pay(amount, "05/03/2011");
 }
 
-/// The main window as stored commands see it.
-class PrintWindowObject final : public Object
-{
-public:
-    std::string objectName() const override { return "la fenêtre"; }
-};
-
-class PrintWindow final : public explorer::ListWindow
+/// The test window over an installation laid out by `layOutHost`, with the captions of a host
+/// set and the names under which the print tests reach what it records.
+class PrintWindow final : public explorer::testing::TestWindow
 {
 public:
     explicit PrintWindow(tables::Installation where)
-        : place(std::move(where))
+        : TestWindow(std::move(where))
     {
         variables.set("hcopyright", Value(std::string("© Éditeur")));
         variables.set("happli", Value(std::string("Gestion Module DRF")));
         variables.set("hversion", Value(std::string("5.0")));
     }
-
-    QWidget* widget() override { return &parent; }
-    explorer::ExplorerControl& explorer() override { return control; }
-    explorer::WindowState& state() override { return windowState; }
-    const explorer::DeclarationSettings& declaration() const override { return settings; }
-    const tables::Installation& installation() const override { return place; }
-    Feedback& feedback() override { return recorder; }
-    Variables& publics() override { return variables; }
-    Workspace& workspace() override { return cursors; }
-    void run(std::string_view commands, std::string_view origin) override
-    {
-        Interpreter(commandContext()).run(commands, origin);
-    }
-    CommandContext commandContext() override
-    {
-        return {.self = object,
-                .mainWindow = object,
-                .publics = &variables,
-                .workspace = &cursors,
-                .procedures = &procedures,
-                .forms = &forms};
-    }
-    Value call(Procedures::Kind kind, std::string_view name, std::vector<Value> arguments) override
-    {
-        Interpreter interpreter(commandContext());
-        return (kind == Procedures::Kind::Form ? forms : procedures).call(interpreter, name, arguments);
-    }
-    std::shared_ptr<Object> commandObject() override { return object; }
-    bool LVMEPLIST(std::string_view, std::string_view, std::string_view) override { return true; }
-    void openPdf(const std::filesystem::path& file) override { opened.push_back(file.filename().string()); }
-    void guarded(const std::function<void()>& step) override
-    {
-        try {
-            step();
-        } catch (const Error& error) {
-            recorder.monmessage(error.what());
-        }
-    }
-    int tabstype() const override { return 2; }
-    void setClshelp(const std::string&) override {}
-    int popup(const std::vector<explorer::PopupItem>&) override { return 0; }
-    /// Reports of the commands go to a PDF file beside the installation.
-    report::ReportOutput reportOutput() const override { return report::Pdf{reportFile()}; }
-    std::filesystem::path reportFile() const { return place.velmdrf.parent_path() / "report.pdf"; }
 
     /// Leaves the cursors of the declaration list of `node` as the list definitions do: the
     /// view's cursors, and `ZSQL` from `source`.
@@ -124,18 +71,14 @@ public:
         windowState.list.lvtabname = list;
     }
 
-    tables::Installation place;
-    RecordingFeedback recorder;
-    Variables variables;
-    Workspace cursors;
-    explorer::WindowState windowState;
-    explorer::DeclarationSettings settings;
-    QWidget parent;
-    explorer::ExplorerControl control;
-    std::vector<std::string> opened; ///< names of the files given to the PDF reader
-    Procedures procedures;
-    Procedures forms{Procedures::Kind::Form};
-    std::shared_ptr<Object> object = std::make_shared<PrintWindowObject>();
+    const tables::Installation& place = installation();
+    RecordingFeedback& recorder = feedback_;
+    Variables& variables = publics_;
+    Workspace& cursors = workspace_;
+    explorer::WindowState& windowState = state_;
+    explorer::DeclarationSettings& settings = declaration_;
+    Procedures& procedures = procedures_;
+    Procedures& forms = forms_;
 };
 
 } // namespace drf::testing

@@ -2,7 +2,7 @@
 
 #include "explorer/bars/filter_dialog.h"
 #include "explorer/bars/help_image.h"
-#include "explorer/bars/test_window.h"
+#include "support/test_window.h"
 #include "explorer/toolbars.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 #include "explorer/bars/placement.h"
 
-#include "explorer/bars/test_window.h"
+#include "support/test_window.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 /// program tells: a test binary instantiates `EditorStates` with the editors that it links. The
 /// header defines the test itself, so include it in one source file of a binary only.
 
-#include "explorer/bars/test_window.h"
+#include "support/test_window.h"
 #include "explorer/forms/record_form.h"
 #include "explorer/forms/record_source.h"
 

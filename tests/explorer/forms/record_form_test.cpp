@@ -1,4 +1,4 @@
-#include "explorer/bars/test_window.h"
+#include "support/test_window.h"
 #include "explorer/forms/editor_states.h"
 #include "explorer/forms/metadata_editors.h"
 #include "explorer/forms/record_form.h"

@@ -1,6 +1,6 @@
 #include "explorer/menus/address_menu.h"
 
-#include "explorer/bars/test_window.h"
+#include "support/test_window.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 #include "explorer/menus/menus.h"
 
-#include "explorer/bars/test_window.h"
+#include "support/test_window.h"
 
 #include <gmock/gmock.h>
 

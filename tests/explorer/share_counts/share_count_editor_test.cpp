@@ -1,6 +1,6 @@
 #include "explorer/share_counts/share_count_editor.h"
 
-#include "explorer/bars/test_window.h"
+#include "support/test_window.h"
 #include "explorer/share_counts/number_box.h"
 #include "explorer/toolbars.h"
 #include "xbase/file_faults.h"

@@ -4,7 +4,7 @@
 #include "output/ui/toolbars.h"
 
 #include "computation/ui/calculation_dialog.h"
-#include "explorer/bars/test_window.h"
+#include "support/test_window.h"
 #include "output/ui/toolbars/declaration_toolbars.h"
 #include "output/ui/toolbars/list_toolbar.h"
 #include "output/ui/toolbars/toolbar_services.h"

@@ -1,7 +1,9 @@
 #pragma once
-/// A window for the list toolbars and menus under test: a real explorer control and a real
-/// module folder (its metadata, module tables and host lots written by the test), with what the
-/// window would do recorded instead: list fills, record forms, messages and pop-up menus.
+/// A window for the toolbars, menus, dialogs and print procedures under test, without a main
+/// window: a real explorer control and a real module folder, either laid out empty here (its
+/// metadata, module tables and host lots then written by the test) or given by the test, with
+/// what the window would do recorded instead: list fills, record forms, messages, pop-up menus and
+/// the files opened in the PDF reader. Reports go to a PDF file beside the module folder.
 
 #include "base/error.h"
 #include "base/feedback.h"
@@ -53,30 +55,33 @@ public:
     std::string objectName() const override { return "la fenêtre"; }
 };
 
-class TestWindow final : public ListWindow
+class TestWindow : public ListWindow
 {
 public:
+    /// Over a module folder of its own, with empty menus and address choices, removed afterwards.
     TestWindow()
-        : root_(newFolder("drf-bars-"))
+        : ownedRoot_(newFolder("drf-bars-"))
+        , installation_(tables::Installation::forModuleFolder(ownedRoot_ / "drf"))
     {
-        installation_ = tables::Installation::forModuleFolder(root_ / "drf");
-        installation_.velmdata = root_ / "Data";
+        installation_.velmdata = ownedRoot_ / "Data";
         for (const auto& folder : {installation_.velmdrfd, installation_.velmdrfs, installation_.velmdata,
                                    installation_.velmdrf / "REPORTS"})
             std::filesystem::create_directories(folder);
         writeMenus({});
         writeChoices({});
-        explorer_.resize(685, 480);
-        forms_.add("frmfiche", [this](const Value& window, int option, int key, bool create, int owner,
-                                      int building, int lot) {
-            EXPECT_TRUE(window.isObject());
-            formsOpened.push_back({option, key, create ? 1 : 0, owner, building, lot});
-        });
+        setUp();
+    }
+    /// Over an installation that the test has laid out and removes itself.
+    explicit TestWindow(tables::Installation installation)
+        : installation_(std::move(installation))
+    {
+        setUp();
     }
     ~TestWindow() override
     {
         std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
+        if (!ownedRoot_.empty())
+            std::filesystem::remove_all(ownedRoot_, ignored);
     }
 
     void writeMenus(const std::vector<tables::Tmenu>& rows)
@@ -101,7 +106,7 @@ public:
     {
         return tables::readFile<tables::Cmodeselect>(installation_.velmdrfd / "cmodeselect.dbf");
     }
-    std::filesystem::path reportFile() const { return root_ / "report.pdf"; }
+    std::filesystem::path reportFile() const { return installation_.velmdrf.parent_path() / "report.pdf"; }
 
     QWidget* widget() override { return &explorer_; }
     ExplorerControl& explorer() override { return explorer_; }
@@ -135,7 +140,7 @@ public:
         fills.push_back(std::string(listName) + " | " + std::string(filter) + " | " + std::string(label));
         return true;
     }
-    void openPdf(const std::filesystem::path&) override {}
+    void openPdf(const std::filesystem::path& file) override { opened.push_back(file.filename().string()); }
     void guarded(const std::function<void()>& step) override
     {
         try {
@@ -173,9 +178,20 @@ public:
     std::vector<std::string> fills;            ///< "list | filter | label" of each fill
     std::vector<std::vector<int>> formsOpened; ///< option, key, create, owner, building, lot
     std::vector<std::vector<PopupItem>> menus; ///< the items of each menu shown
+    std::vector<std::string> opened;           ///< names of the files given to the PDF reader
 
 private:
-    std::filesystem::path root_;
+    void setUp()
+    {
+        explorer_.resize(685, 480);
+        forms_.add("frmfiche", [this](const Value& window, int option, int key, bool create, int owner,
+                                      int building, int lot) {
+            EXPECT_TRUE(window.isObject());
+            formsOpened.push_back({option, key, create ? 1 : 0, owner, building, lot});
+        });
+    }
+
+    std::filesystem::path ownedRoot_; ///< empty when the test gave the installation
     tables::Installation installation_;
     ExplorerControl explorer_;
     std::shared_ptr<Object> object_ = std::make_shared<WindowObject>();
