@@ -4,6 +4,8 @@
 #include "computation/host_books.h"
 #include "explorer/explorer_control.h"
 #include "explorer/list_bar.h"
+#include "explorer/share_counts/number_box.h"
+#include "explorer/share_counts/share_count_editor.h"
 #include "platform/automation.h"
 #include "platform/path.h"
 #include "qt_application.h"
@@ -480,6 +482,31 @@ TEST(MainWindow, EachListFillReplacesTheToolbarOfItsClassAndReleasesTheOldOneLat
     EXPECT_NE(first, nullptr) << "still alive while the fill that replaced it runs";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(first, nullptr);
+}
+
+TEST(MainWindow, TheShareCountEditorShowsTheLotOfTheRowThatTheListOpensOn)
+{
+    testing::application();
+    ModuleCopy module;
+    Started started(module);
+    auto& explorer = started.explorer();
+
+    explorer.setLbactivelist(4);
+    explorer.lbitemclick(4, 10);
+    int building = 1;
+    while (explorer.trnodelevel(building) != 2 || explorer.trcelltext(building, 1).toInt() == 0)
+        ASSERT_GT(explorer.trnodelevel(++building), 0) << "the demonstration host has a building";
+    explorer.trchange(building);
+    ASSERT_EQ(started.window.state().list.lvtabname, "Tantiemes");
+    ASSERT_GT(explorer.lvlistcount(), 0) << "the lots of the demonstration host's first building";
+    auto* editor = dynamic_cast<explorer::ShareCountEditor*>(started.window.toolbar().barnav());
+    ASSERT_NE(editor, nullptr);
+    const int row = explorer.lvListIndex();
+    ASSERT_GE(row, 0) << "the list opens on a row";
+    EXPECT_EQ(editor->nameBox()->text(), explorer.lvcelltext(row, 2).trimmed())
+        << "the boxes show that row's lot before any click";
+    EXPECT_FALSE(editor->baseBox(1)->text().isEmpty()) << "with its building's base";
+    EXPECT_THAT(started.feedback.messages, IsEmpty());
 }
 
 TEST(MainWindow, F5RereadsTheListOnlyWhileTheListHasTheFocus)

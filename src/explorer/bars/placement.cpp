@@ -28,7 +28,9 @@ void txresized(ListWindow& window, QWidget& toolbar)
     ExplorerControl& explorer = window.explorer();
     QWidget& container = *explorer.containernav();
 
-    toolbar.resize(explorer.controlposition(ExplorerControl::ListPane, width), toolbar.sizeHint().height());
+    const int paneWidth = explorer.controlposition(ExplorerControl::ListPane, width);
+    toolbar.resize(paneWidth, toolbar.hasHeightForWidth() ? toolbar.heightForWidth(paneWidth)
+                                                          : toolbar.sizeHint().height());
     toolbar.move(0, 0);
     container.resize(toolbar.size());
 

@@ -15,8 +15,13 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
 
 namespace drf::explorer {
 
@@ -47,6 +52,34 @@ constexpr ButtonLook looks[] = {
     {" Fermer", "quitter.bmp", nullptr},
 };
 
+/// The editor's boxes, scrolled sideways when the list pane is narrower than they need, so that
+/// no box is squeezed below the width of its number; the scroll bar takes room only then.
+class FieldStrip final : public QScrollArea
+{
+public:
+    FieldStrip(QWidget* fields, QWidget* parent)
+        : QScrollArea(parent)
+    {
+        setWidget(fields);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        viewport()->setAutoFillBackground(false);
+        fields->setAutoFillBackground(false);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const QSize needed = widget()->minimumSizeHint();
+        const int bar = width < needed.width() ? horizontalScrollBar()->sizeHint().height() : 0;
+        return needed.height() + bar;
+    }
+    QSize sizeHint() const override { return {widget()->sizeHint().width(), heightForWidth(width())}; }
+    QSize minimumSizeHint() const override { return {0, widget()->minimumSizeHint().height()}; }
+};
+
 QString masked(Decimal value)
 {
     return QString::fromStdString(value.toLocalString(3, true));
@@ -68,8 +101,12 @@ ShareCountEditor::ShareCountEditor(ListWindow& window, QWidget* parent)
     mep(1);
     initTipshelp(window_);
     auto& explorer = window_.explorer();
-    connect(&explorer, &ExplorerControl::LvChange, this,
-            [this](int row) { window_.guarded([&] { fill(row); }); });
+    // Every move of the list's current row, the list builder's own choice of a row after a fill
+    // included, which raises no change event.
+    connect(explorer.listView()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                window_.guarded([&] { fill(current.isValid() ? current.row() : -1); });
+            });
     connect(&explorer, &ExplorerControl::LvItemDblClick, this, [this](int, int) { lvitemdblclick(); });
     // The explorer is on screen already when a fill of the list puts the editor in its place.
     show();
@@ -78,11 +115,12 @@ ShareCountEditor::ShareCountEditor(ListWindow& window, QWidget* parent)
 
 void ShareCountEditor::build()
 {
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(2, 2, 2, 2);
+    auto* fields = new QWidget;
+    auto* grid = new QGridLayout(fields);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(2);
-    const int numberWidth = fontMetrics().horizontalAdvance("99 999 999,999") + 12;
+    const int numberWidth = fontMetrics().horizontalAdvance("999 999,999") + 12;
 
     grid->addWidget(new QLabel("Lot", this), 0, 1);
     grid->addWidget(new QLabel("Nom", this), 0, 2);
@@ -94,7 +132,7 @@ void ShareCountEditor::build()
     grid->addWidget(txtcode_, 1, 1);
     txtnom_ = new QLineEdit(this);
     txtnom_->setObjectName("txtnom");
-    txtnom_->setMinimumWidth(fontMetrics().horizontalAdvance("Appartement") + 16);
+    txtnom_->setMinimumWidth(fontMetrics().horizontalAdvance("Appartement 12") + 16);
     grid->addWidget(txtnom_, 1, 2);
     auto* base = new QLabel("BASE", this);
     auto* gap = new QLabel("ECART", this);
@@ -157,7 +195,12 @@ void ShareCountEditor::build()
         bar->addWidget(button);
     }
     bar->addStretch();
-    grid->addLayout(bar, 4, 0, 1, 8);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(2);
+    column->addWidget(new FieldStrip(fields, this));
+    column->addLayout(bar);
 }
 
 void ShareCountEditor::setTotals(const std::array<Decimal, 5>& totals)
@@ -273,14 +316,10 @@ void ShareCountEditor::valider()
     const int next = row + 1 < explorer.lvlistcount() ? row + 1 : row;
     explorer.setLvselected(next);
     explorer.lvchange(next);
+    if (next == row)
+        fill(row);
     mep(1);
     button(Modifier)->setFocus();
-}
-
-void ShareCountEditor::moveTo(int row)
-{
-    window_.explorer().setLvListIndex(row);
-    fill(row);
 }
 
 void ShareCountEditor::clicked(int which)
@@ -307,23 +346,24 @@ void ShareCountEditor::clicked(int which)
     case Annuler:
         setTotals(totalsAtModifier_);
         explorer.lvchange(index);
+        fill(index);
         mep(1);
         break;
     case First:
         if (count > 0)
-            moveTo(0);
+            explorer.setLvListIndex(0);
         break;
     case Previous:
         if (index > 0)
-            moveTo(index - 1);
+            explorer.setLvListIndex(index - 1);
         break;
     case Next:
         if (index < count - 1)
-            moveTo(index + 1);
+            explorer.setLvListIndex(index + 1);
         break;
     case Last:
         if (count > 0)
-            moveTo(count - 1);
+            explorer.setLvListIndex(count - 1);
         break;
     case Fermer:
         window_.LVMEPLIST(lotsList);

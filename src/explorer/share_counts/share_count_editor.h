@@ -3,8 +3,9 @@
 /// the name and the five share counts of the listed lots of a building, beside the running totals
 /// of the five distribution keys over the listed lots, the building's five bases and the gaps.
 ///
-/// The boxes show the selected lot at every change of selection, read again from the host's `lot`
-/// table by the row's key `code_fic`, with the bases of its building's own record. " Valider"
+/// The boxes show the lot of the list's current row at every change of it, the row that the list
+/// builder selects after a fill included, read again from the host's `lot` table by the row's key
+/// `code_fic`, with the bases of its building's own record; " Annuler" reads the lot again. " Valider"
 /// writes the six fields of that lot and nothing else, under the host's row lock, and moves to
 /// the next lot; a lot that has gone meanwhile, a locked row, a read-only table, an index that
 /// cannot follow, a count that is no number or one that does not fit is told to the user, and
@@ -66,7 +67,6 @@ private:
     void clear();
     void showGap(int key);
     void valider();
-    void moveTo(int row);
 
     ListWindow& window_;
     std::array<Decimal, 5> totals_{};

@@ -1,13 +1,17 @@
 #include "explorer/share_counts/share_count_editor.h"
 
-#include "support/test_window.h"
+#include "explorer/bars/placement.h"
+#include "explorer/explorer_control.h"
 #include "explorer/share_counts/number_box.h"
 #include "explorer/toolbars.h"
+#include "support/test_window.h"
 #include "xbase/file_faults.h"
 #include "xbase/other_program.h"
 #include "xbase/outside_readers.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -118,6 +122,31 @@ TEST_F(ShareCounts, TheEditorShowsAboveTheListOfAWindowAlreadyOnScreen)
     toolbar.replace(registry, "frmtantieme", window, window.explorer().containernav());
     EXPECT_TRUE(editor().isVisible());
     EXPECT_GT(editor().height(), 0);
+}
+
+TEST_F(ShareCounts, ANarrowListPaneScrollsTheBoxesRatherThanSqueezingThem)
+{
+    select(0);
+    auto& control = window.explorer();
+    auto* strip = editor().findChild<QScrollArea*>();
+    ASSERT_NE(strip, nullptr);
+    auto placeIn = [&](int width) {
+        control.resize(width, 480);
+        QApplication::processEvents();
+        txresized(window, editor());
+        QApplication::processEvents();
+    };
+
+    placeIn(1400);
+    const int wideHeight = editor().height();
+    EXPECT_FALSE(strip->horizontalScrollBar()->isVisible());
+
+    placeIn(560);
+    const auto* base = editor().baseBox(1);
+    EXPECT_GT(base->width(), base->fontMetrics().horizontalAdvance(base->text())) << "1 000,000 shows whole";
+    EXPECT_EQ(editor().width(), control.controlposition(ExplorerControl::ListPane, 6));
+    EXPECT_TRUE(strip->horizontalScrollBar()->isVisible());
+    EXPECT_GT(editor().height(), wideHeight) << "the toolbar makes room for the scroll bar";
 }
 
 TEST_F(ShareCounts, ModifierWithoutASelectedLotStaysInBrowseMode)
