@@ -57,11 +57,12 @@ int run(QApplication& application)
     auto detection = detectHost(moduleFolder);
     auto& installation = detection.installation;
     std::filesystem::current_path(installation.velmdrf);
+    MessageBoxFeedback messages(installation, nullptr);
     if (const auto failure = copyRelease35Owners(installation))
-        QMessageBox::warning(nullptr, messageTitle(installation), QString::fromStdString(*failure));
+        messages.monmessage(*failure);
 
     if (const auto refusal = probeModuleFolder(installation)) {
-        QMessageBox::critical(nullptr, messageTitle(installation), QString::fromStdString(*refusal));
+        messages.monmessage(*refusal);
         return 1;
     }
     drf::platform::TemporaryFolder temporary;
