@@ -34,13 +34,14 @@ void registerOutputToolbars(explorer::ToolbarRegistry& registry)
 void registerOutputToolbars(explorer::ToolbarRegistry& registry,
                             std::shared_ptr<toolbars::ToolbarServices> services)
 {
-    registry.add("clstbannexes", factory(services, [](GroupToolbar& toolbar) {
-                     toolbar.showOnly({4, 5});
-                     toolbar.ignoreDoubleClicks();
-                     toolbar.addNotice(
-                         "Pour modifier, créer ou imprimer cette liste, utiliser le module Base - "
-                         "option Annexes.");
-                 }));
+    registry.add(
+        "clstbannexes", factory(services, [](GroupToolbar& toolbar) {
+            toolbar.showOnly({4, 5});
+            toolbar.hideEmptyMenu(5, toolbars::PopupMenu::Filter, toolbars::listName(toolbar.window()));
+            toolbar.ignoreDoubleClicks();
+            toolbar.addNotice("Pour modifier, créer ou imprimer cette liste, utiliser le module Base - "
+                              "option Annexes.");
+        }));
     for (const auto& bar : toolbars::declarationBars())
         registry.add(bar.name, factory(services, [&bar](GroupToolbar& toolbar) {
                          toolbars::makeDeclarationToolbar(toolbar, bar);

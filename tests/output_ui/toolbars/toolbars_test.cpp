@@ -4,10 +4,10 @@
 #include "output/ui/toolbars.h"
 
 #include "computation/ui/calculation_dialog.h"
-#include "support/test_window.h"
 #include "output/ui/toolbars/declaration_toolbars.h"
 #include "output/ui/toolbars/list_toolbar.h"
 #include "output/ui/toolbars/toolbar_services.h"
+#include "support/test_window.h"
 
 #include <QLayout>
 #include <QToolButton>
@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -67,6 +68,14 @@ public:
         if (menuEntry)
             menuEntry(window);
     }
+    bool menuHasEntries(explorer::ListWindow&, PopupMenu menu, std::string_view name) override
+    {
+        if (unreadableMenus)
+            throw Error("Le fichier tmenu.dbf est introuvable.");
+        const char* kinds[] = {"filtre ", "impression ", "commandes "};
+        return std::find(emptyMenus.begin(), emptyMenus.end(),
+                         kinds[static_cast<int>(menu)] + std::string(name)) == emptyMenus.end();
+    }
     void printReport(explorer::ListWindow& window, std::string_view layout,
                      std::span<const HeaderVariable> variables) override
     {
@@ -88,6 +97,9 @@ public:
 
     bool automatic = false;
     bool failingCalculation = false;
+    /// The menus without entries, named as in `calls`; every other menu has some.
+    std::vector<std::string> emptyMenus;
+    bool unreadableMenus = false;
     std::string periodResult = "CANCEL";
     /// What choosing in a pop-up menu does; nothing chosen when empty.
     std::function<void(explorer::ListWindow&)> menuEntry;
@@ -463,6 +475,39 @@ TEST(LedgerToolbars, TheShapeOfEachBar)
         EXPECT_THAT(bench.window.fills, IsEmpty());
         EXPECT_THAT(bench.services->calls, IsEmpty()) << "a double click does nothing";
     }
+}
+
+TEST(Toolbars, AnArrowWhoseMenuHasNoEntryIsHiddenAndAnUnreadableMenuKeepsIt)
+{
+    struct Case
+    {
+        const char* bar;
+        const char* list;
+        const char* emptyMenu;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"clstbannexes", "Codes Charges", "filtre Codes Charges", {""}},
+        {"clstbdrfpret", "Emprunts", "impression Emprunts", {" Imprimer"}},
+        {"clstbdrfdetail", "Déclaration1", "impression Déclaration1", {" Imprimer", " Retour"}},
+        {"clstbdrftravaux", "Travaux", "filtre Travaux", {" Imprimer", "v", ""}},
+        {"clstbdrfrepart", "Répartition", "commandes Répartition", {" Imprimer"}},
+        // The arrow of Préparer also fills the list again: it stays.
+        {"cls2044d", "D2044d", "commandes D20441", {" Préparer", "v", " Détail", " Imprimer"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.bar);
+        Bench bench(test.list);
+        bench.services->emptyMenus = {test.emptyMenu};
+        layOut(bench.create(test.bar));
+        EXPECT_EQ(bench.shown(), test.shown);
+    }
+
+    Bench unreadable("Emprunts");
+    unreadable.services->unreadableMenus = true;
+    layOut(unreadable.create("clstbdrfpret"));
+    EXPECT_EQ(unreadable.shown(), (std::vector<std::string>{" Imprimer", "v"}));
+    EXPECT_THAT(unreadable.window.feedback_.messages, IsEmpty()) << "said when the arrow is pressed";
 }
 
 TEST(LedgerToolbars, PeriodFiltersLastFilterAndRetourFillTheListAgain)

@@ -283,6 +283,21 @@ TEST(ToolbarsInTheWindow, APrivateOwnersReturnFromPreparerToTheFormThatTheReader
         EXPECT_TRUE(isNotice(message)) << message;
 }
 
+TEST(ToolbarsInTheWindow, PreparerFillsTheListAgainUnderTheFilterInForce)
+{
+    Module module;
+    Started started(module);
+    started.open(1, 1);
+    started.explorer().trchange(started.node(1, "001"));
+    ASSERT_TRUE(started.window.LVMEPLIST("Déclaration", "propr>0", "Lignes du propriétaire"));
+    started.feedback.messages.clear();
+
+    started.press(1);
+    EXPECT_THAT(started.feedback.messages, ::testing::ElementsAre(HasSubstr(std::string(calculationDone))));
+    EXPECT_EQ(started.window.state().list.ecfiltre, "propr>0");
+    EXPECT_GE(started.row("211"), 0);
+}
+
 TEST(ToolbarsInTheWindow, ACompanyAndItsAssociatesFromPreparerToTheFormsThatTheReaderReceives)
 {
     Module module;

@@ -46,11 +46,6 @@ constexpr std::array bars = {
                    .printMenuSuffix = ""},
 };
 
-std::string listName(explorer::ListWindow& window)
-{
-    return std::string(trim(window.state().list.lvtabname));
-}
-
 std::string listTitle(explorer::ListWindow& window)
 {
     return window.explorer().lvtitletext().toStdString();
@@ -59,7 +54,9 @@ std::string listTitle(explorer::ListWindow& window)
 /// Fills the list on display again with its filter and title.
 void refill(explorer::ListWindow& window)
 {
-    window.LVMEPLIST(listName(window), window.state().list.ecfiltre, listTitle(window));
+    // A copy: the fill clears the window's filter before it reads the one it is given.
+    const std::string filter = window.state().list.ecfiltre;
+    window.LVMEPLIST(listName(window), filter, listTitle(window));
 }
 
 void setMenuHeadings(explorer::ListWindow& window)
@@ -175,12 +172,17 @@ void print(explorer::ListWindow& window, ToolbarServices& services, DeclarationP
     }
 }
 
+/// The command menu of button 10.
+std::string printMenuName(explorer::ListWindow& window, const DeclarationBar& bar)
+{
+    return bar.printMenu.empty() ? listName(window) + std::string(bar.printMenuSuffix)
+                                 : std::string(bar.printMenu);
+}
+
 void printMenu(explorer::ListWindow& window, ToolbarServices& services, const DeclarationBar& bar)
 {
     setMenuHeadings(window);
-    const std::string name = bar.printMenu.empty() ? listName(window) + std::string(bar.printMenuSuffix)
-                                                   : std::string(bar.printMenu);
-    services.popupMenu(window, PopupMenu::Command, name);
+    services.popupMenu(window, PopupMenu::Command, printMenuName(window, bar));
 }
 
 QString qt(std::string_view text)
@@ -216,11 +218,14 @@ void makeDeclarationToolbar(GroupToolbar& toolbar, const DeclarationBar& bar)
         toolbar.setAction(none, {});
     toolbar.setAction(3, [&window, &services, what = bar.print] { print(window, services, what); });
     toolbar.setAction(10, [&window, &services, &bar] { printMenu(window, services, bar); });
+    toolbar.button(10)->setToolTip("Autres impressions");
     if (!bar.prepares) {
         // Button 6 would have no action: the bar shows only what it can do.
         toolbar.showOnly({3, 10});
+        toolbar.hideEmptyMenu(10, PopupMenu::Command, printMenuName(window, bar));
         return;
     }
+    toolbar.button(6)->setToolTip("Autres calculs");
     toolbar.setAction(1, [&window, &services] { prepare(window, services); });
     toolbar.setAction(6, [&window, &services, &bar] { prepareMenu(window, services, bar); });
     toolbar.setAction(2, [&window, &bar] { openDetail(window, bar); });
@@ -229,6 +234,7 @@ void makeDeclarationToolbar(GroupToolbar& toolbar, const DeclarationBar& bar)
         toolbar.button(6)->hide();
         toolbar.arrange({3, 10});
     }
+    toolbar.hideEmptyMenu(10, PopupMenu::Command, printMenuName(window, bar));
 }
 
 } // namespace drf::toolbars

@@ -35,11 +35,6 @@ constexpr std::array bars = {
 /// The cursor of a sorted print; the layouts of the entry lists name it.
 constexpr std::string_view sortedCursor = "ZSQL2";
 
-std::string listName(explorer::ListWindow& window)
-{
-    return std::string(trim(window.state().list.lvtabname));
-}
-
 std::vector<HeaderVariable> printHeadings(explorer::ListWindow& window, const LedgerBar& bar)
 {
     std::vector<HeaderVariable> headings;
@@ -201,9 +196,11 @@ void makeLedgerToolbar(GroupToolbar& toolbar, const LedgerBar& bar)
         toolbar.setAction(4, [&window, &services, period = bar.period] {
             applyChoice(window, services.periodDialog(window, period));
         });
+        toolbar.button(4)->setToolTip("Afficher une période");
         break;
     case LedgerFilter::LastFilter:
         toolbar.setAction(4, [&window] { lastFilter(window); });
+        toolbar.button(4)->setToolTip("Afficher avec le dernier filtre du menu");
         break;
     case LedgerFilter::None:
         break;
@@ -231,6 +228,10 @@ void makeLedgerToolbar(GroupToolbar& toolbar, const LedgerBar& bar)
                           (number == 5 && bar.filterMenu) || (number == 6 && bar.goesBack);
         toolbar.button(number)->setVisible(acts);
     }
+    toolbar.button(10)->setToolTip("Autres impressions");
+    toolbar.hideEmptyMenu(10, PopupMenu::Print, listName(window));
+    if (bar.filterMenu)
+        toolbar.hideEmptyMenu(5, PopupMenu::Filter, listName(window));
     toolbar.place();
 }
 

@@ -1,5 +1,6 @@
 #include "output/ui/toolbars/list_toolbar.h"
 
+#include "base/error.h"
 #include "base/text.h"
 #include "explorer/bars/graphics.h"
 #include "explorer/bars/help_image.h"
@@ -54,6 +55,11 @@ TreeKeys nodeKeys(const explorer::ExplorerControl& explorer)
     const auto node = explorer::selectedNode(explorer, explorer.trlistindex());
     const auto keys = explorer::treeKeys(node);
     return {node.level, keys.owner, keys.building, keys.lot};
+}
+
+std::string listName(explorer::ListWindow& window)
+{
+    return std::string(trim(window.state().list.lvtabname));
 }
 
 std::string copyrightLine(const tables::Installation& installation)
@@ -145,8 +151,23 @@ void GroupToolbar::addNotice(const QString& text)
     notice->setObjectName("notice");
     notice->setTextFormat(Qt::PlainText);
     notice->setWordWrap(true);
-    buttons_->addWidget(notice, 4);
+    // Beside the buttons, before the stretch that ends the bar.
+    buttons_->insertWidget(buttons_->count() - 1, notice, 4);
     place();
+}
+
+void GroupToolbar::hideEmptyMenu(int number, PopupMenu menu, std::string_view name)
+{
+    bool empty = false;
+    try {
+        empty = !services_.menuHasEntries(window_, menu, name);
+    } catch (const Error&) {
+        // Left shown: opening the menu reads the table again and reports the error.
+    }
+    if (empty) {
+        button(number)->hide();
+        place();
+    }
 }
 
 void GroupToolbar::click(int number)
@@ -186,7 +207,7 @@ void GroupToolbar::place()
 void applyChoice(explorer::ListWindow& window, std::string_view result)
 {
     if (const auto choice = splitChoice(result))
-        window.LVMEPLIST(window.state().list.lvtabname, choice->filter, choice->title);
+        window.LVMEPLIST(listName(window), choice->filter, choice->title);
 }
 
 void setDefaultActions(GroupToolbar& toolbar, std::optional<PeriodDialogKind> frmchoix)
@@ -218,7 +239,7 @@ void setDefaultActions(GroupToolbar& toolbar, std::optional<PeriodDialogKind> fr
     toolbar.setAction(10, [listPrint] { listPrint(true); });
     toolbar.setAction(4, [&window, &services, frmchoix] {
         if (!frmchoix) {
-            window.LVMEPLIST(window.state().list.lvtabname, "NO FILTER", "(Aucun filtrage)");
+            window.LVMEPLIST(listName(window), "NO FILTER", "(Aucun filtrage)");
             return;
         }
         applyChoice(window, services.periodDialog(window, *frmchoix));

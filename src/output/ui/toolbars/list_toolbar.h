@@ -47,6 +47,9 @@ struct TreeKeys
 };
 TreeKeys nodeKeys(const explorer::ExplorerControl& explorer);
 
+/// The list on display, trimmed: the list being filled while its toolbar is created.
+std::string listName(explorer::ListWindow& window);
+
 /// `zcopyright`: `hcopyright` - `happli` - `hversion`.
 std::string copyrightLine(const tables::Installation& installation);
 
@@ -77,6 +80,9 @@ public:
     void arrange(std::initializer_list<int> first);
     /// Adds a text after the buttons.
     void addNotice(const QString& text);
+    /// Hides the arrow `number` when the menu `name` that it opens has no entry, so that no
+    /// arrow leads nowhere. A menu table that cannot be read keeps the arrow: its click says why.
+    void hideEmptyMenu(int number, PopupMenu menu, std::string_view name);
 
     /// A click of the group with `number` as its value: runs that button's action under the
     /// window's guard.

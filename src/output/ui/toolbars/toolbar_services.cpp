@@ -1,5 +1,6 @@
 #include "output/ui/toolbars/toolbar_services.h"
 
+#include "explorer/menus/menu_rows.h"
 #include "explorer/menus/menus.h"
 #include "output/ui/dialogs/period_dialogs.h"
 #include "output/xfdf/return_forms.h"
@@ -67,6 +68,14 @@ void InstallationServices::popupMenu(explorer::ListWindow& window, PopupMenu men
         explorer::menucontextuelcmd(name, window);
         return;
     }
+}
+
+bool InstallationServices::menuHasEntries(explorer::ListWindow& window, PopupMenu menu, std::string_view name)
+{
+    const std::string_view kind = menu == PopupMenu::Filter  ? explorer::filterMenu
+                                  : menu == PopupMenu::Print ? explorer::printMenu
+                                                             : explorer::commandMenu;
+    return !explorer::menuRows(window.installation(), name, kind).empty();
 }
 
 void InstallationServices::printReport(explorer::ListWindow& window, std::string_view layout,

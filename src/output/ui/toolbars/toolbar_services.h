@@ -46,6 +46,8 @@ public:
     /// A choice-dialog result: "CANCEL", or the title padded to 256 characters and the filter.
     virtual std::string periodDialog(explorer::ListWindow& window, PeriodDialogKind kind) = 0;
     virtual void popupMenu(explorer::ListWindow& window, PopupMenu menu, std::string_view name) = 0;
+    /// The menu `name` has an entry to show, so that its arrow leads somewhere.
+    virtual bool menuHasEntries(explorer::ListWindow& window, PopupMenu menu, std::string_view name) = 0;
     /// Runs the layout `layout` with a preview over the cursor it names, with `variables` set
     /// only while it runs.
     virtual void printReport(explorer::ListWindow& window, std::string_view layout,
@@ -67,6 +69,7 @@ public:
     void PDF2072SAN2(explorer::ListWindow& window, int propr, int associate) override;
     std::string periodDialog(explorer::ListWindow& window, PeriodDialogKind kind) override;
     void popupMenu(explorer::ListWindow& window, PopupMenu menu, std::string_view name) override;
+    bool menuHasEntries(explorer::ListWindow& window, PopupMenu menu, std::string_view name) override;
     void printReport(explorer::ListWindow& window, std::string_view layout,
                      std::span<const HeaderVariable> variables) override;
     void openForm(explorer::ListWindow& window, std::string_view form, int key, bool create, int first,
