@@ -173,30 +173,29 @@ bool writeFixed(std::string& bytes, const FieldInfo& field, Decimal value, int p
 }
 
 /// Writes a whole number over an N or F field as `writeFixed` spells it (decimals as zeros),
-/// without the detour through a Decimal; false when it does not fit.
+/// without the detour through a Decimal: its length is known from its digit count, so the digits go
+/// straight into place from the right. False, writing nothing, when it does not fit.
 bool writeWhole(std::string& bytes, const FieldInfo& field, std::int64_t value)
 {
-    std::array<char, 24> digits;
     auto magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    auto at = digits.size();
-    do {
-        digits[--at] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude > 0);
-    if (value < 0)
-        digits[--at] = '-';
-    const auto text = std::string_view(digits.data() + at, digits.size() - at);
+    std::size_t digits = 1;
+    for (std::uint64_t power = 10; digits < 20 && magnitude >= power; power *= 10)
+        ++digits;
     const auto decimals = static_cast<std::size_t>(std::max(field.decimals, 0));
-    const auto length = text.size() + (decimals > 0 ? decimals + 1 : 0);
+    const auto length = (value < 0 ? 1 : 0) + digits + (decimals > 0 ? decimals + 1 : 0);
     const auto width = static_cast<std::size_t>(field.width);
     if (length > width)
         return false;
-    auto out = std::fill_n(bytes.begin() + field.offset, width - length, ' ');
-    out = std::copy(text.begin(), text.end(), out);
-    if (decimals > 0) {
-        *out++ = '.';
-        std::fill_n(out, decimals, '0');
-    }
+    char* out = bytes.data() + field.offset + width;
+    for (std::size_t d = 0; d < decimals; ++d)
+        *--out = '0';
+    if (decimals > 0)
+        *--out = '.';
+    for (std::size_t d = 0; d < digits; ++d, magnitude /= 10)
+        *--out = static_cast<char>('0' + magnitude % 10);
+    if (value < 0)
+        *--out = '-';
+    std::fill(bytes.data() + field.offset, out, ' ');
     return true;
 }
 
