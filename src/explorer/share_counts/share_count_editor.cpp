@@ -105,7 +105,15 @@ ShareCountEditor::ShareCountEditor(ListWindow& window, QWidget* parent)
     // included, which raises no change event.
     connect(explorer.listView()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                window_.guarded([&] { fill(current.isValid() ? current.row() : -1); });
+                window_.guarded([&] {
+                    // Leaving a lot that is being edited drops the edit, whose counts the
+                    // totals must no longer hold.
+                    if (editing_) {
+                        setTotals(totalsAtModifier_);
+                        mep(1);
+                    }
+                    fill(current.isValid() ? current.row() : -1);
+                });
             });
     connect(&explorer, &ExplorerControl::LvItemDblClick, this, [this](int, int) { lvitemdblclick(); });
     // The explorer is on screen already when a fill of the list puts the editor in its place.
@@ -313,12 +321,12 @@ void ShareCountEditor::valider()
         return;
     }
     window_.state().list.lvrafraichir = true;
+    mep(1);
     const int next = row + 1 < explorer.lvlistcount() ? row + 1 : row;
     explorer.setLvselected(next);
     explorer.lvchange(next);
     if (next == row)
         fill(row);
-    mep(1);
     button(Modifier)->setFocus();
 }
 

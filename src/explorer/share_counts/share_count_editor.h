@@ -5,7 +5,8 @@
 ///
 /// The boxes show the lot of the list's current row at every change of it, the row that the list
 /// builder selects after a fill included, read again from the host's `lot` table by the row's key
-/// `code_fic`, with the bases of its building's own record; " Annuler" reads the lot again. " Valider"
+/// `code_fic`, with the bases of its building's own record; " Annuler" reads the lot again, and
+/// moving to another row while a lot is edited drops the edit as " Annuler" does. " Valider"
 /// writes the six fields of that lot and nothing else, under the host's row lock, and moves to
 /// the next lot; a lot that has gone meanwhile, a locked row, a read-only table, an index that
 /// cannot follow, a count that is no number or one that does not fit is told to the user, and

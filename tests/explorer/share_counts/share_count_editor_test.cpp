@@ -212,6 +212,21 @@ TEST_F(ShareCounts, AnnulerPutsTheTotalsAndTheLotBack)
     EXPECT_EQ(lots()[1].nbmill1, 300_dec);
 }
 
+TEST_F(ShareCounts, MovingToAnotherLotWhileEditingDropsTheEdit)
+{
+    select(0);
+    click(ShareCountEditor::Modifier);
+    typeCount(1, "350");
+    ASSERT_EQ(editor().totals()[0], 1048_dec);
+
+    select(1);
+    EXPECT_FALSE(editor().editing());
+    EXPECT_EQ(editor().totals()[0], 998_dec) << "the totals no longer count the 50 left unsaved";
+    EXPECT_EQ(editor().gapBox(1)->text(), "-2,000");
+    EXPECT_EQ(editor().nameBox()->text(), "Duplex");
+    EXPECT_EQ(lots()[1].nbmill1, 300_dec);
+}
+
 TEST_F(ShareCounts, ALotThatAnotherProgramDeletedIsReported)
 {
     {
