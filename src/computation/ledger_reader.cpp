@@ -31,11 +31,22 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-/// The place of the first character that is not a blank; the text's size when there is none. (The
-/// library's search for a character outside a set is much slower for a set of one.)
+/// Fields are padded with blanks, often many: they are passed over eight at a time.
+constexpr std::uint64_t eightBlanks = 0x2020202020202020;
+
+bool eightBlanksAt(const char* bytes)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return word == eightBlanks;
+}
+
+/// The place of the first character that is not a blank; the text's size when there is none.
 std::size_t firstNonBlank(std::string_view text)
 {
     std::size_t i = 0;
+    while (i + 8 <= text.size() && eightBlanksAt(text.data() + i))
+        i += 8;
     while (i < text.size() && text[i] == ' ')
         ++i;
     return i;
@@ -137,13 +148,8 @@ std::string_view storedText(const xbase::RecordView& record, const Field& f)
         return record.textView(f.index);
     std::string_view bytes = bytesOf(record, f);
     std::size_t end = bytes.size();
-    // A label is mostly blanks on the right: they are passed over eight at a time.
-    constexpr std::uint64_t eightBlanks = 0x2020202020202020;
-    for (std::uint64_t word = 0; end >= 8; end -= 8) {
-        std::memcpy(&word, bytes.data() + end - 8, 8);
-        if (word != eightBlanks)
-            break;
-    }
+    while (end >= 8 && eightBlanksAt(bytes.data() + end - 8))
+        end -= 8;
     while (end > 0 && (bytes[end - 1] == ' ' || bytes[end - 1] == '\0'))
         --end;
     return bytes.substr(0, end);
