@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace drf {
@@ -28,34 +29,13 @@ const std::vector<StoredField> payment = {
     {"lettrage", "AB"}, {"ecriture", "41"}, {"ligne", "1"},     {"compte", "41100001"}, {"mtcrdt", "500.00"},
 };
 
-/// The ledger line that the table layer decodes from the same record: the reader's fast paths
-/// must give exactly what it gives.
-void expectSameLine(const tables::Mvtecr& read, const tables::Mvtecr& decoded)
+/// The fields of a ledger line that the reader fills, to compare as a whole.
+auto filledFields(const tables::Mvtecr& l)
 {
-    EXPECT_EQ(read.propr, decoded.propr);
-    EXPECT_EQ(read.typtiers, decoded.typtiers);
-    EXPECT_EQ(read.typnature, decoded.typnature);
-    EXPECT_EQ(read.complt, decoded.complt);
-    EXPECT_EQ(read.date, decoded.date);
-    EXPECT_EQ(read.lettrage.view(), decoded.lettrage.view());
-    EXPECT_EQ(read.imm, decoded.imm);
-    EXPECT_EQ(read.lot, decoded.lot);
-    EXPECT_EQ(read.ecriture, decoded.ecriture);
-    EXPECT_EQ(read.ligne, decoded.ligne);
-    EXPECT_EQ(read.code, decoded.code);
-    EXPECT_EQ(read.compte.view(), decoded.compte.view());
-    EXPECT_EQ(read.libel.view(), decoded.libel.view());
-    EXPECT_EQ(read.mtdebt, decoded.mtdebt);
-    EXPECT_EQ(read.mtcrdt, decoded.mtcrdt);
-    EXPECT_EQ(read.piece.view(), decoded.piece.view());
-    EXPECT_EQ(read.nnature, decoded.nnature);
-    EXPECT_EQ(read.repbase, decoded.repbase);
-    EXPECT_EQ(read.refligne, decoded.refligne);
-    EXPECT_EQ(read.reptyp, decoded.reptyp);
-    EXPECT_EQ(read.repdeb, decoded.repdeb);
-    EXPECT_EQ(read.repfin, decoded.repfin);
-    EXPECT_EQ(read.reguldeb, decoded.reguldeb);
-    EXPECT_EQ(read.regulfin, decoded.regulfin);
+    return std::tuple(l.propr, l.typtiers, l.typnature, l.complt, l.date.dtos(), l.lettrage.str(), l.imm,
+                      l.lot, l.ecriture, l.ligne, l.code, l.compte.str(), l.libel.str(), l.mtdebt.toString(),
+                      l.mtcrdt.toString(), l.piece.str(), l.nnature, l.repbase.toString(), l.refligne,
+                      l.reptyp, l.repdeb.dtos(), l.repfin.dtos(), l.reguldeb.dtos(), l.regulfin.dtos());
 }
 
 TEST(LedgerReader, ReadsEveryStoredFormAsTheTableLayerDoes)
@@ -117,7 +97,8 @@ TEST(LedgerReader, ReadsEveryStoredFormAsTheTableLayerDoes)
         ASSERT_TRUE(record);
         tables::Mvtecr line;
         ASSERT_TRUE(ledger.read(*record, std::nullopt, settings, line));
-        expectSameLine(line, decoded[record->recno() - 1]);
+        // The reader's fast paths must give exactly what the table layer decodes from the record.
+        EXPECT_EQ(filledFields(line), filledFields(decoded[record->recno() - 1]));
     }
     fs::remove_all(folder);
 }
