@@ -65,9 +65,11 @@ Decimal callAmount(const tables::Mvtecr& line)
                                          : creditFirst(line.mtdebt, line.mtcrdt);
 }
 
+/// The value rounded to cents; the ledger's amounts are whole cents already, and stay as they are.
 Decimal cents(Decimal value)
 {
-    return value.round(2);
+    constexpr std::int64_t unitsPerCent = Decimal::scale / 100;
+    return value.units() % unitsPerCent == 0 ? value : value.round(2);
 }
 
 /// numerator / denominator rounded to a whole number of cents, halves away from zero, in 128 bits.
