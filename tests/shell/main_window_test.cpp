@@ -112,7 +112,7 @@ struct Started
                           return passwordAccepted;
                       },
                   .askHostFolder =
-                      [this, chosenHost](QWidget*, const QString& question) {
+                      [this, chosenHost = std::move(chosenHost)](QWidget*, const QString& question) {
                           hostQuestion = question;
                           return chosenHost;
                       },
