@@ -25,9 +25,10 @@ public:
     static constexpr std::int64_t scale = 1'000'000;
 
     constexpr Decimal() = default;
+    /// Implicit, so that whole numbers read naturally where an amount is taken.
     constexpr Decimal(int whole)
         : units_(std::int64_t{whole} * scale)
-    {} // NOLINT: numbers read naturally
+    {}
     static constexpr Decimal fromUnits(std::int64_t units)
     {
         Decimal d;
