@@ -754,8 +754,10 @@ private:
 bool fillList(ListPane& pane, ListEnvironment& environment, std::string_view listName,
               std::string_view filter, std::string_view label)
 {
+    // The callers pass views of the window's own list state, which the fill rewrites: keep copies.
+    const std::string name(listName), filterText(filter), labelText(label);
     try {
-        ListFill(pane, environment, listName).run(filter, label);
+        ListFill(pane, environment, name).run(filterText, labelText);
         return true;
     } catch (const Error& error) {
         pane.clearRows();

@@ -82,7 +82,8 @@ struct ListEnvironment
 
 /// `LVMEPLIST`: fills the list pane with the list `listName`. An empty filter means the list's
 /// stored filter and label; "NO FILTER" the full-list filter with the label "Liste complète".
-/// Returns false when the fill failed (its message was shown).
+/// Returns false when the fill failed (its message was shown). The texts may be views of the
+/// window's own state: the fill copies them before it rewrites that state.
 bool fillList(ListPane& pane, ListEnvironment& environment, std::string_view listName,
               std::string_view filter = {}, std::string_view label = {});
 

@@ -215,6 +215,21 @@ TEST_F(ListBuilderTest, AUserFilterWithOrStaysInsideTheTreeClause)
     EXPECT_EQ(stored("Lots").lfiltre, "Deux lots");
 }
 
+TEST_F(ListBuilderTest, RefillingWithTheWindowsOwnFilterKeepsIt)
+{
+    writeMetadata();
+    selectTilleuls();
+    ASSERT_TRUE(fill("Lots", "code=1 OR code=2", "Deux lots"));
+
+    // A refill passes views of the state that the fill itself rewrites.
+    ASSERT_TRUE(fill(window.list.lvtabname, window.list.ecfiltre, "Deux lots"));
+
+    EXPECT_THAT(feedback.messages, IsEmpty());
+    EXPECT_THAT(pane.rows, ElementsAre("  1 ;Lot A", "  2 ;Lot B"));
+    EXPECT_EQ(window.list.ecfiltre, "code=1 OR code=2");
+    EXPECT_EQ(stored("Lots").filtre, "code=1 OR code=2");
+}
+
 TEST_F(ListBuilderTest, NoFilterShowsTheFullListAndStoresIt)
 {
     writeMetadata();

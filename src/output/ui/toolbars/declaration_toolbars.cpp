@@ -54,9 +54,7 @@ std::string listTitle(explorer::ListWindow& window)
 /// Fills the list on display again with its filter and title.
 void refill(explorer::ListWindow& window)
 {
-    // A copy: the fill clears the window's filter before it reads the one it is given.
-    const std::string filter = window.state().list.ecfiltre;
-    window.LVMEPLIST(listName(window), filter, listTitle(window));
+    window.LVMEPLIST(listName(window), window.state().list.ecfiltre, listTitle(window));
 }
 
 void setMenuHeadings(explorer::ListWindow& window)
