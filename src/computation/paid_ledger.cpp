@@ -274,11 +274,14 @@ std::vector<OwnerResult> calculdrftspropr(const tables::Installation& installati
 {
     auto all = owners(installation);
     auto allocation = allocationSettings(installation, settings);
-    auto shared = readSharedTables(installation);
     bool converting = needsConversion(installation);
+    // A converted copy gets its shared tables from its first conversion: read them after it.
+    std::optional<SharedTables> shared;
     std::map<int, OwnerBooks> books;
-    if (!converting)
+    if (!converting) {
+        shared = readSharedTables(installation);
         books = readBooks(installation, allocation, std::nullopt);
+    }
     feedback.progressStart(static_cast<int>(all.size()));
     std::vector<OwnerResult> results;
     std::vector<Foncier> stored;
@@ -289,9 +292,11 @@ std::vector<OwnerResult> calculdrftspropr(const tables::Installation& installati
         if (converting) {
             if (convert)
                 convert(owner.code, settings);
+            if (!shared)
+                shared = readSharedTables(installation);
             books = readBooks(installation, allocation, owner.code);
         }
-        results.push_back(computeOwner(owner, books[owner.code], shared, allocation, stored));
+        results.push_back(computeOwner(owner, books[owner.code], *shared, allocation, stored));
         books.erase(owner.code);
         computed.insert(owner.code);
         if (stored.size() >= rowsPerCommit) {

@@ -238,6 +238,29 @@ TEST_F(CalculationRun, AnOlderHostIsConvertedBeforeEachOwner)
     EXPECT_THAT(ownersOf(foncier()), ElementsAre(1, 2));
 }
 
+TEST_F(CalculationRun, AllOwnersOfAnOlderHostReadTheNaturesThatItsFirstConversionCopies)
+{
+    twoOwners();
+    calculdrf(installation, 1, settings);
+    calculdrf(installation, 2, settings);
+    auto alone = foncier();
+    for (const char* nature : {"charg.dbf", "revenus.dbf"})
+        fs::remove(installation.velmdata / nature);
+    installation.versionvelm = tables::HostRelease::V35;
+    auto convert = [&](int, const CalculationSettings&) { host.write(installation.velmdata); };
+    RecordingFeedback feedback;
+
+    calculdrftspropr(installation, settings, feedback, convert);
+
+    auto together = foncier();
+    ASSERT_EQ(together.size(), alone.size());
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        EXPECT_EQ(together[i].propr, alone[i].propr);
+        EXPECT_EQ(together[i].ht, alone[i].ht);
+        EXPECT_EQ(together[i].regltecr, alone[i].regltecr);
+    }
+}
+
 TEST_F(CalculationRun, TheSelectedNodeNamesTheOwnerAndTheFeesAreAlwaysTaken)
 {
     twoOwners();
