@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace drf {
@@ -170,11 +171,39 @@ std::string copyOf(const InstalledHost& installed, const std::function<bool(int)
     return text.str();
 }
 
-TEST(WholeHost, ALargeRandomHostKeepsTheRulesOfEveryConversion)
+/// The vouchers of `host`'s supplier invoices whose recoverable part is split from the rest with
+/// the VAT shared between the two: each share of the VAT is rounded to the cent on its own, as the
+/// older release did, so their sum may miss the invoice's VAT by one cent and the entry with it.
+std::set<std::pair<int, int>> splitWithVat(const samplehost::Release35Host& host)
+{
+    std::set<std::pair<int, int>> vouchers;
+    for (const auto& row : host.compta)
+        if (row.cf == static_cast<int>(tables::v35::PartySide::Supplier) && !row.isIsolatedPayment() &&
+            row.tva > Decimal{} && row.charges > Decimal{} && row.charges < row.montant_ht &&
+            row.charges + row.tvacharg < row.montant_ht + row.tva)
+            vouchers.emplace(row.propr, row.piece);
+    return vouchers;
+}
+
+/// What of the families' harder cases a converted host holds, to show that the random hosts reach
+/// them all.
+struct Reached
+{
+    int rentVat = 0;
+    int contributionsWithBenefit = 0;
+    int depositsPaidWithRent = 0;
+    int meterShares = 0;
+    int splitVat = 0;
+    int matchedInstalments = 0;
+};
+
+/// Converts every owner of a large random host from `seed`, then one of them again, and checks the
+/// rules that any conversion keeps.
+void convertAndCheck(unsigned seed, Reached& reached)
 {
     constexpr int owners = 6;
     samplehost::Release35Host host;
-    samplehost::buildLargeRelease35Host(host, {.owners = owners, .comptaRows = 2000, .seed = 35});
+    samplehost::buildLargeRelease35Host(host, {.owners = owners, .comptaRows = 2000, .seed = seed});
     InstalledHost installed;
     installed.write(host);
     initpropr(installed.installation);
@@ -182,15 +211,38 @@ TEST(WholeHost, ALargeRandomHostKeepsTheRulesOfEveryConversion)
         installed.convert(propr);
 
     auto ledger = installed.rows<tables::Mvtecr>("mvtecr");
+    const auto split = splitWithVat(host);
     std::map<std::pair<int, int>, Decimal> balance;
+    std::map<std::pair<int, int>, int> voucher, vatLines;
+    std::set<std::pair<int, int>> contribution, benefit;
     std::map<int, Decimal> banked;
     for (const auto& l : ledger) {
-        balance[{l.propr, l.ecriture}] += l.mtdebt - l.mtcrdt;
+        std::pair entry{l.propr, l.ecriture};
+        balance[entry] += l.mtdebt - l.mtcrdt;
+        voucher[entry] = l.piecev35;
         if (l.typtiers == static_cast<int>(tables::LineKind::Bank))
             banked[l.propr] += l.mtdebt + l.mtcrdt;
+        if (l.typtiers == static_cast<int>(tables::LineKind::Vat)) {
+            ++vatLines[entry];
+            reached.rentVat += l.typnature == static_cast<int>(tables::NatureKind::Revenue);
+        }
+        // The deposit called on a rent's notice is a line of that rent's payment entry.
+        reached.depositsPaidWithRent += l.complt == 3 && l.compte.view().starts_with("165");
+        if (l.typtiers == static_cast<int>(tables::LineKind::Contribution))
+            contribution.insert(entry);
+        if (l.repbase > Decimal{})
+            benefit.insert(entry);
     }
-    for (const auto& [entry, difference] : balance)
-        EXPECT_EQ(difference, Decimal{}) << "owner " << entry.first << " entry " << entry.second;
+    reached.contributionsWithBenefit += static_cast<int>(
+        std::ranges::count_if(contribution, [&](const auto& entry) { return benefit.contains(entry); }));
+    for (const auto& [entry, difference] : balance) {
+        const bool splitEntry = split.contains({entry.first, voucher[entry]}) && vatLines[entry] == 2;
+        reached.splitVat += splitEntry;
+        if (splitEntry && difference.abs() == 0.01_eur)
+            continue;
+        EXPECT_EQ(difference, Decimal{})
+            << "owner " << entry.first << " entry " << entry.second << " voucher " << voucher[entry];
+    }
 
     std::map<int, Decimal> slots;
     for (const auto& row : host.compta)
@@ -199,14 +251,34 @@ TEST(WholeHost, ALargeRandomHostKeepsTheRulesOfEveryConversion)
                 slots[row.propr] += slot.amount;
     EXPECT_EQ(banked, slots) << "each payment slot of the year is one bank line of its amount";
 
-    const int converted = 4;
-    auto others = copyOf(installed, [](int propr) { return propr != converted; });
-    auto own = copyOf(installed, [](int propr) { return propr == converted; });
+    for (const auto& share : installed.rows<tables::Repartition>("repartition"))
+        reached.meterShares += !share.c2date.isEmpty();
+    for (const auto& annuity : installed.rows<tables::Annuite>("annuite"))
+        reached.matchedInstalments += annuity.ecriture > 0;
+
+    const int converted = static_cast<int>(seed % owners) + 1;
+    auto others = copyOf(installed, [&](int propr) { return propr != converted; });
+    auto own = copyOf(installed, [&](int propr) { return propr == converted; });
     installed.convert(converted);
-    EXPECT_TRUE(copyOf(installed, [](int propr) { return propr != converted; }) == others)
-        << "converting one owner leaves the others as they were";
-    EXPECT_TRUE(copyOf(installed, [](int propr) { return propr == converted; }) == own)
-        << "converting again changes nothing";
+    EXPECT_TRUE(copyOf(installed, [&](int propr) { return propr != converted; }) == others)
+        << "converting owner " << converted << " leaves the others as they were";
+    EXPECT_TRUE(copyOf(installed, [&](int propr) { return propr == converted; }) == own)
+        << "converting owner " << converted << " again changes nothing";
+}
+
+TEST(WholeHost, LargeRandomHostsKeepTheRulesOfEveryConversion)
+{
+    Reached reached;
+    for (unsigned seed = 35; seed < 35 + 2; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        convertAndCheck(seed, reached);
+    }
+    EXPECT_GT(reached.rentVat, 0);
+    EXPECT_GT(reached.contributionsWithBenefit, 0);
+    EXPECT_GT(reached.depositsPaidWithRent, 0);
+    EXPECT_GT(reached.meterShares, 0);
+    EXPECT_GT(reached.splitVat, 0);
+    EXPECT_GT(reached.matchedInstalments, 0);
 }
 
 /// The lines of `text`, sorted: the copy's rows whatever their order in the files.

@@ -5,6 +5,7 @@
 #include "tables/catalogue.h"
 
 #include <algorithm>
+#include <array>
 #include <fmt/format.h>
 #include <fstream>
 #include <random>
@@ -593,12 +594,60 @@ void Release35Host::write(const std::filesystem::path& folder, Release35Tables o
         std::ofstream(folder / "velm35.exe", std::ios::binary);
 }
 
+namespace {
+
+/// `amount` × `percent` / 100, to the cent.
+Decimal percentOf(Decimal amount, Decimal percent)
+{
+    return Decimal::mulDiv(amount, percent, 100).round(2);
+}
+
+/// A loan of 6,000.00 at 6 % over twelve months from 15 January of the host's year, and its instalments: the
+/// same amount each month, of which the interest on what is still owed.
+struct LargeHostLoan
+{
+    static constexpr int months = 12;
+    Decimal instalment = Decimal::parse("516.40").value();
+    std::array<Decimal, months> interest{};
+
+    LargeHostLoan()
+    {
+        Decimal owed = 6000;
+        for (auto& share : interest) {
+            share = percentOf(owed, Decimal::parse("0.5").value());
+            owed -= instalment - share;
+        }
+    }
+
+    v35::Remind1 row(int lender, int year) const
+    {
+        return {.codfourn = lender,
+                .banq = 1,
+                .type = 1,
+                .jourda = 15,
+                .mois = 1,
+                .annee = year,
+                .periode = months,
+                .taux = 6,
+                .montant = 6000,
+                .mensualite = instalment,
+                .libelle = "Prêt travaux"};
+    }
+};
+
+} // namespace
+
 void buildLargeRelease35Host(Release35Host& host, LargeRelease35Size size)
 {
     std::mt19937 random(size.seed);
     auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
     auto cents = [&](int from, int to) { return Decimal::fromUnits(std::int64_t{pick(from, to)} * 10'000); };
     auto dayOf = [&](int month) { return When(Date::fromYmd(host.year(), month, pick(1, 28))); };
+    const Decimal normalRate = Decimal::parse("19.6").value();
+    const Decimal reducedRate = Decimal::parse("5.5").value();
+    const Decimal contributionRate = Decimal::parse("2.5").value();
+    const Decimal pricePerCubicMetre = Decimal::parse("3.12").value();
+    const LargeHostLoan loan;
 
     std::vector<int> suppliers;
     suppliers.reserve(12);
@@ -623,21 +672,49 @@ void buildLargeRelease35Host(Release35Host& host, LargeRelease35Size size)
         tenants.reserve(lots.size());
         for (auto& lot : lots)
             tenants.push_back(lot.tenant());
+        // Every other owner lets the isolated lot as business premises, its rent subject to VAT;
+        // every third has borrowed on the first flat.
+        const bool businessLease = o % 2 == 1;
+        const bool borrowed = o % 3 == 0;
+        const int lender = suppliers[0];
+        if (borrowed)
+            lots[0].loan(loan.row(lender, host.year()));
 
         const auto limit = host.compta.size() + rowsPerOwner;
         for (int month = 1; host.compta.size() < limit; month = month % 12 + 1) {
-            for (auto& tenant : tenants) {
+            for (std::size_t t = 0; t < tenants.size(); ++t) {
+                auto& tenant = tenants[t];
                 if (host.compta.size() >= limit)
                     break;
                 RentCall call{.loyer = cents(30000, 90000),
                               .charg = cents(0, 8000),
                               .date = When(Date::fromYmd(host.year(), month, 1))};
-                if (pick(0, 9) == 0)
-                    call.housingBenefit = cents(5000, 20000);
+                bool contribution = false;
+                if (businessLease && t == 4) {
+                    call.tvacharg = percentOf(call.charg, normalRate);
+                    call.tva = percentOf(call.loyer, normalRate) + call.tvacharg;
+                } else {
+                    if (pick(0, 9) == 0)
+                        call.housingBenefit = cents(5000, 20000);
+                    contribution = pick(0, call.housingBenefit.isZero() ? 19 : 1) == 0;
+                    if (contribution)
+                        call.autres[1] = percentOf(call.loyer, contributionRate);
+                }
                 auto called = tenant.rent(call);
+                if (contribution)
+                    called.with([](v35::Compta& row) {
+                        row.ch4 = 1;
+                        row.libautr2 = "CRL";
+                    });
                 auto due = called.record().ttc - call.housingBenefit;
                 int bank = pick(0, 6) == 0 ? 0 : pick(1, 2);
-                if (pick(0, 4) == 0) {
+                if (pick(0, 19) == 0) {
+                    // A new lease: the deposit is called on the rent's notice and paid with it.
+                    auto deposit = cents(30000, 90000);
+                    tenant.invoice(release35::depositCall, deposit, {}, call.date, "Dépôt de garantie")
+                        .with([&](v35::Compta& row) { row.piece = called.piece(); });
+                    called.pay(due + deposit, dayOf(month), bank);
+                } else if (pick(0, 4) == 0) {
                     auto part = Decimal::mulDiv(due, 1, 2).round(2);
                     called.pay(part, dayOf(month), bank).pay(due - part, dayOf(month), bank);
                 } else if (pick(0, 9) != 0)
@@ -647,7 +724,7 @@ void buildLargeRelease35Host(Release35Host& host, LargeRelease35Size size)
             }
             auto& lot = lots[static_cast<std::size_t>(pick(0, 4))];
             int supplier = suppliers[static_cast<std::size_t>(pick(0, 11))];
-            switch (pick(0, 7)) {
+            switch (pick(0, 11)) {
             case 0:
                 tenants[0]
                     .invoice(release35::taxRefund, cents(1000, 20000), {}, dayOf(month))
@@ -674,15 +751,83 @@ void buildLargeRelease35Host(Release35Host& host, LargeRelease35Size size)
                     .pay(tax, dayOf(month), 1);
                 break;
             }
-            case 5:
-                lot.invoice(supplier, release35::water, cents(2000, 20000), cents(0, 2000),
-                            {.charges = cents(1000, 2000), .date = dayOf(month)})
+            case 5: {
+                // Water, partly recoverablePart, with the VAT of the whole and of the recoverablePart part.
+                auto amount = cents(2000, 20000);
+                auto recoverablePart = cents(1000, 2000);
+                lot.invoice(supplier, release35::water, amount, percentOf(amount, reducedRate),
+                            {.charges = recoverablePart,
+                             .tvacharg = percentOf(recoverablePart, reducedRate),
+                             .date = dayOf(month)})
                     .pay(cents(1000, 20000), dayOf(month), 2);
                 break;
+            }
             case 6:
                 lot.invoice(supplier, release35::repairs, cents(1000, 5000), {},
                             {.dc = 2, .date = dayOf(month)});
                 break;
+            case 7: {
+                // A co-ownership call with VAT, of which the recoverablePart charges are a part.
+                auto amount = cents(20000, 120000);
+                auto recoverablePart = Decimal::mulDiv(amount, pick(1, 9), 10).round(2);
+                auto vat = percentOf(amount, normalRate);
+                building.self()
+                    .invoice(supplier, release35::coOwnershipInvoice, amount, vat,
+                             {.charges = recoverablePart,
+                              .tvacharg = percentOf(recoverablePart, normalRate),
+                              .repart = pick(0, 1),
+                              .date = dayOf(month)})
+                    .pay(amount + vat, dayOf(month), pick(0, 2));
+                break;
+            }
+            case 8: {
+                // Water for the whole building, spread over its four flats by their meters.
+                auto from = When(Date::fromYmd(host.year(), month, 1));
+                auto to = When(Date::fromYmd(host.year(), month, 28));
+                std::array<int, 4> used{};
+                std::array<Decimal, 4> shares{};
+                std::array<Decimal, 4> vats{};
+                Decimal recoverablePart, meteredVat;
+                int consumed = 0;
+                for (std::size_t l = 0; l < used.size(); ++l) {
+                    used[l] = pick(0, 40);
+                    shares[l] = (Decimal(used[l]) * pricePerCubicMetre).round(2);
+                    vats[l] = percentOf(shares[l], reducedRate);
+                    recoverablePart += shares[l];
+                    meteredVat += vats[l];
+                    consumed += used[l];
+                }
+                auto subscription = pick(0, 1) == 0 ? Decimal{} : cents(1000, 5000);
+                auto invoice =
+                    building.self().invoice(supplier, release35::water, recoverablePart + subscription,
+                                            meteredVat + percentOf(subscription, reducedRate),
+                                            {.charges = recoverablePart,
+                                             .tvacharg = meteredVat,
+                                             .repart = 9,
+                                             .qte = Decimal(consumed),
+                                             .date = to,
+                                             .libelle = "Eau"});
+                invoice.pay(invoice.record().ttc, dayOf(month), 1);
+                for (std::size_t l = 0; l < used.size(); ++l) {
+                    int first = 100 * month + pick(0, 50);
+                    lots[l].reading(invoice.piece(), from, Decimal(first), to, Decimal(first + used[l]),
+                                    shares[l], vats[l]);
+                }
+                break;
+            }
+            case 9:
+                if (borrowed) {
+                    // The lender's invoice of the month's instalment, its interest the split part.
+                    auto due = When(Date::fromYmd(host.year(), month, 15));
+                    lots[0]
+                        .invoice(lender, release35::loanCapital, loan.instalment, {},
+                                 {.charges = loan.interest[static_cast<std::size_t>(month - 1)],
+                                  .date = due,
+                                  .libelle = "Échéance"})
+                        .pay(loan.instalment, due, 1);
+                    break;
+                }
+                [[fallthrough]];
             default:
                 lot.supplierPayment(supplier, release35::repairs, cents(1000, 9000), dayOf(month),
                                     pick(0, 2));

@@ -285,9 +285,13 @@ struct LargeRelease35Size
 };
 
 /// Owners of every kind with a building of four lots and an isolated lot, their tenants' rents
-/// (some with housing benefit, some paid in two slots, some without a bank), other revenues,
-/// isolated payments, and supplier invoices of every family (ordinary, split, distributed by
-/// share key, credit notes), drawn at random from `seed` until `compta` holds `comptaRows` rows.
+/// (some with housing benefit, some with the rental contribution, with or without the benefit,
+/// some paid in two slots, some without a bank, some paid together with a deposit call of the same
+/// notice, and every other owner's isolated lot let with VAT), other revenues, isolated payments,
+/// and supplier invoices of every family (ordinary, split with and without VAT, distributed by
+/// share key or by meter readings, credit notes); every third owner has a loan on the first flat
+/// and its lender's instalment invoices. All drawn at random from `seed` until `compta` holds
+/// `comptaRows` rows.
 void buildLargeRelease35Host(Release35Host& host, LargeRelease35Size size = {});
 
 } // namespace drf::samplehost
