@@ -104,18 +104,47 @@ FittedText fitShrunk(const QString& text, const QFont& font, double width, const
     return {.lines = {text}, .scale = scale, .alignment = Qt::AlignRight};
 }
 
-/// A column caption: it wraps between words only, in a smaller size when its longest word is
-/// wider than the column, so that a title never breaks inside a word.
+/// The smallest share of the body size that a caption is printed in: below it, a word too long
+/// for its column is broken instead, so that a narrow column's title stays readable.
+constexpr double smallestCaptionScale = 0.8;
+
+/// `word` cut into as few pieces as fit `width` in `font`, of even lengths so that no piece is a
+/// stray letter or two, every piece but the last ending with a hyphen; the word itself when it
+/// fits. A column too narrow for even one letter and a hyphen gets the word a letter a piece.
+QStringList hyphenated(const QString& word, const QFont& font, double width, const Metrics& metrics)
+{
+    QStringList pieces{word};
+    for (qsizetype count = 2; count <= word.size(); ++count) {
+        if (std::ranges::all_of(pieces,
+                                [&](const QString& piece) { return metrics.advance(font, piece) <= width; }))
+            break;
+        pieces.clear();
+        for (qsizetype i = 0; i < count; ++i) {
+            auto from = word.size() * i / count;
+            auto to = word.size() * (i + 1) / count;
+            pieces << word.mid(from, to - from) + (i + 1 < count ? QStringLiteral("-") : QString());
+        }
+    }
+    return pieces;
+}
+
+/// A column caption: it wraps between words, in a smaller size when its longest word is wider
+/// than the column, and a word that would need a size below `smallestCaptionScale` is broken
+/// with a hyphen rather than printed too small to read.
 FittedText fitCaption(const QString& text, const QFont& font, double width, const Metrics& metrics,
                       Qt::Alignment alignment)
 {
+    const auto words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     double longest = 0;
-    for (const auto& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    for (const auto& word : words)
         longest = std::max(longest, metrics.advance(font, word));
-    double scale = longest <= width ? 1 : width / longest * 0.98;
+    double scale = longest <= width ? 1 : std::max(smallestCaptionScale, width / longest * 0.98);
     QFont used = font;
     used.setPointSizeF(font.pointSizeF() * scale);
-    auto fitted = fitWrapped(text, used, width, metrics, alignment);
+    QStringList pieces;
+    for (const auto& word : words)
+        pieces << hyphenated(word, used, width, metrics);
+    auto fitted = fitWrapped(pieces.join(u' '), used, width, metrics, alignment);
     fitted.scale = scale;
     return fitted;
 }

@@ -28,10 +28,20 @@ void checkCursor(const Layout& layout, const Cursor& cursor)
 /// What a report needs to be drawn, however it is output.
 struct PreparedReport
 {
-    std::string title;
+    std::string title; ///< what the reader calls the report: its first heading that is not blank
     Orientation orientation;
     ReportBody body;
 };
+
+/// The report's first heading that is not blank, as the reader sees it at the top of the page;
+/// the layout's name only when every heading is blank.
+std::string reportTitle(const ReportBody& body, std::string_view layoutName)
+{
+    for (const auto& heading : body.headings)
+        if (auto title = trim(heading); !title.empty())
+            return std::string(title);
+    return std::string(layoutName);
+}
 
 int toPdf(const PreparedReport& report, const std::filesystem::path& file)
 {
@@ -52,7 +62,8 @@ int toPreview(const PreparedReport& report, QWidget* parent)
     printer.setDocName(QString::fromStdString(report.title));
     setReportPage(printer, report.orientation);
     QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QString::fromStdString(report.title));
+    dialog.setWindowTitle(QStringLiteral("Aperçu avant impression - ") +
+                          QString::fromStdString(report.title));
     int pages = 0;
     std::optional<Error> failure;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
@@ -83,9 +94,9 @@ int run(Layout layout, std::string_view layoutName, const Cursor& cursor, Scope&
         const ReportOutput& output, QWidget* parent)
 {
     checkCursor(layout, cursor);
-    PreparedReport report{.title = std::string(layoutName),
-                          .orientation = layout.orientation,
-                          .body = evaluateReport(layout, cursor, variables)};
+    auto body = evaluateReport(layout, cursor, variables);
+    PreparedReport report{
+        .title = reportTitle(body, layoutName), .orientation = layout.orientation, .body = std::move(body)};
     return std::visit(
         [&](const auto& target) {
             using Target = std::decay_t<decltype(target)>;

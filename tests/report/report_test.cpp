@@ -2,7 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
 #include <algorithm>
+#include <regex>
 
 namespace drf::report::testing {
 namespace {
@@ -154,6 +159,35 @@ TEST_F(ReportTest, ANarrowColumnWrapsItsTextAndShrinksItsNumbersRatherThanClipTh
     EXPECT_THAT(commandOutput("pdfinfo '" + file.string() + "'"), HasSubstr("842 x 595 pts (A4)"));
 }
 
+TEST_F(ReportTest, ALongTitleOfANarrowColumnIsBrokenWithAHyphenRatherThanPrintedTooSmall)
+{
+    // Twelve amount columns beside the payment's columns leave each about 14 mm of a landscape page.
+    writeLayout("CHARGES", "cursor: ZSQL\n"
+                           "orientation: landscape\n"
+                           "column: Libellé | libelle | 152\n"
+                           "column: Régularisations copropriété | montant | 9 | total\n"
+                           "column: Assurances | montant | 9 | total\n");
+    auto cursor = rents();
+
+    auto file = toPdf("CHARGES", *cursor);
+    auto raw = commandOutput("pdftotext -raw '" + file.string() + "' -");
+    auto boxes = commandOutput("pdftotext -bbox '" + file.string() + "' -");
+
+    EXPECT_THAT(raw, AllOf(::testing::ContainsRegex("gula[a-z]*-\n"), HasSubstr("copro"),
+                           Not(HasSubstr("Régularisations"))));
+    // Every word of the page, titles included, is printed at least four fifths of the rows' size.
+    std::regex word(R"re(yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]+)<)re");
+    double rowHeight = 0, smallest = 1e9;
+    for (std::sregex_iterator it(boxes.begin(), boxes.end(), word), end; it != end; ++it) {
+        double height = std::stod((*it)[2]) - std::stod((*it)[1]);
+        smallest = std::min(smallest, height);
+        if ((*it)[3] == "Loyer")
+            rowHeight = height;
+    }
+    ASSERT_GT(rowHeight, 0) << boxes;
+    EXPECT_GE(smallest, 0.75 * rowHeight) << boxes;
+}
+
 TEST_F(ReportTest, ARowTooLongForAPageIsDrawnSmallerOnOnePage)
 {
     writeLayout("MEMO", "cursor: ZSQL\n"
@@ -212,6 +246,32 @@ TEST_F(ReportTest, ATotalIsTheSumOfTheAmountsAsPrinted)
     auto printed = text(toPdf("TIERS", cursor));
 
     EXPECT_THAT(printed, AllOf(HasSubstr("33,33"), HasSubstr("99,99"), Not(HasSubstr("100,00"))));
+}
+
+TEST_F(ReportTest, APreviewAndAPdfAreTitledByTheFirstHeadingThatIsNotBlank)
+{
+    // A list without a heading of its own leaves zlibetat blank: the next heading names the report.
+    writeLayout("RPTCHARGES", R"(cursor: ZSQL
+heading: zlibetat
+heading: "Charges payées " + zannee
+column: Libellé | libelle | 30
+)");
+    variables.set("zlibetat", "   ");
+    variables.set("zannee", "2011");
+    auto cursor = rents();
+
+    auto info = commandOutput("pdfinfo '" + toPdf("RPTCHARGES", *cursor).string() + "'");
+    EXPECT_THAT(info, ::testing::ContainsRegex("Title: +Charges payées 2011\n"));
+
+    QString previewTitle;
+    QTimer::singleShot(0, [&] {
+        if (auto* preview = QApplication::activeModalWidget()) {
+            previewTitle = preview->windowTitle();
+            preview->close();
+        }
+    });
+    runReport(folder.path(), "RPTCHARGES", *cursor, variables, Preview{});
+    EXPECT_EQ(previewTitle.toStdString(), "Aperçu avant impression - Charges payées 2011");
 }
 
 TEST_F(ReportTest, AFaultyLayoutOrRunIsRefusedWithAMessageNamingTheLayout)
