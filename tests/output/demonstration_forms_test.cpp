@@ -155,6 +155,17 @@ TEST_F(Demonstration, TheRevenueListSpreadsThePrivateOwnersReceiptsOverTheShippe
     EXPECT_EQ(list.columnTitles.at(6), "Loyers");
 }
 
+TEST_F(Demonstration, TheLoanListNamesTheLenderOfTheStudiosLoan)
+{
+    auto sources = lists::readListSources(installation, martin);
+    auto loans = lists::drfint(sources, TreeNode::ownerNode(martin), 0);
+
+    ASSERT_TRUE(loans);
+    ASSERT_EQ(loans->size(), 1u);
+    EXPECT_EQ(loans->value(0, *loans->columnIndex("fnom")).text(), "Banque Verdier");
+    EXPECT_EQ(loans->value(0, *loans->columnIndex("total")).number(), 1062.00_eur);
+}
+
 TEST_F(Demonstration, TheWorksListNamesTheSupplierOfEachShareAndAnUnknownOwnerIsRefused)
 {
     auto sources = lists::readListSources(installation, martin);

@@ -149,7 +149,8 @@ TEST(SampleHost, ALoanRepaymentIsTakenWholeFromTheBank)
 {
     SampleHost host;
     auto lot = host.defaultLot();
-    lot.repayLoan({{loanCapital, 400.00_eur}, {loanInterest, 150.00_eur}}, "05/02/2011");
+    auto lender = host.defaultSupplier();
+    lot.repayLoan(lender, {{loanCapital, 400.00_eur}, {loanInterest, 150.00_eur}}, "05/02/2011");
     HostFolder folder;
     host.write(folder.path());
 
@@ -164,6 +165,9 @@ TEST(SampleHost, ALoanRepaymentIsTakenWholeFromTheBank)
     ASSERT_EQ(instalments.size(), 1u);
     EXPECT_EQ(instalments[0].mtinteret, 150.00_eur);
     EXPECT_EQ(instalments[0].ecriture, 1);
+    auto schedules = readFile<Echeancier>(folder / "echeancier.dbf");
+    ASSERT_EQ(schedules.size(), 1u);
+    EXPECT_EQ(schedules[0].tiers, lender.code()) << "the schedule names its lender";
 }
 
 TEST(SampleHost, AnotherReaderAgreesWithTheTablesWritten)

@@ -26,6 +26,7 @@ void privateOwner(SampleHost& host)
     auto studio = owner.lot("Studio quai Voltaire");
     auto plumber = owner.supplier("Plomberie Roux");
     auto insurer = owner.supplier("Assurances du Centre");
+    auto lender = owner.supplier("Banque Verdier");
 
     auto durand = first.tenant("Durand", "01/09/2008");
     auto petit = second.tenant("Petit", "01/01/2010");
@@ -39,7 +40,8 @@ void privateOwner(SampleHost& host)
         call.payBenefit(day.addDays(9));
         call.pay(month == 11 ? 300.00_eur : 480.00_eur, day.addDays(6));
         leroy.callRent({{rent, 450.00_eur}}, {.date = day}).pay(450.00_eur, day.addDays(3));
-        studio.repayLoan({{loanCapital, 310.00_eur},
+        studio.repayLoan(lender,
+                         {{loanCapital, 310.00_eur},
                           {loanInterest, 95.00_eur - Decimal(month)},
                           {loanInsurance, 12.00_eur}},
                          monthDay(year, month, 10));

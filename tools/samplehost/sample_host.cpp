@@ -549,7 +549,8 @@ Bill LotRef::invoice(const SupplierRef& supplier, std::initializer_list<ChargeLi
     return host_->chargeInvoice(owner_, imm_, code_, supplier, lines, options);
 }
 
-LotRef& LotRef::repayLoan(std::initializer_list<ChargeLine> lines, When date, std::string_view label)
+LotRef& LotRef::repayLoan(const SupplierRef& lender, std::initializer_list<ChargeLine> lines, When date,
+                          std::string_view label)
 {
     auto& host = *host_;
     const auto& bank = host.bankOf(owner_);
@@ -598,6 +599,7 @@ LotRef& LotRef::repayLoan(std::initializer_list<ChargeLine> lines, When date, st
         e.imm = imm_;
         e.lot = code_;
         e.code = bank.code;
+        e.tiers = lender.code();
         e.echeancier =
             static_cast<int>(std::count_if(host.schedules.begin(), host.schedules.end(),
                                            [&](const tables::Echeancier& s) { return s.propr == owner_; })) +

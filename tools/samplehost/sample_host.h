@@ -159,8 +159,9 @@ public:
     Bill invoice(const SupplierRef& supplier, std::initializer_list<ChargeLine> lines,
                  const InvoiceOptions& options = {});
     /// Books a loan repayment on this lot (entry kind 6): the charges on the debit (capital,
-    /// interest, insurance), the owner's bank on the credit.
-    LotRef& repayLoan(std::initializer_list<ChargeLine> lines, When date,
+    /// interest, insurance), the owner's bank on the credit. The lot's loan schedule, made by its
+    /// first repayment, names `lender` as the lender.
+    LotRef& repayLoan(const SupplierRef& lender, std::initializer_list<ChargeLine> lines, When date,
                       std::string_view label = "Échéance prêt");
     /// Changes the lot's record (rate code, type, share counts, ...).
     LotRef& with(const std::function<void(tables::Lot&)>& change);
