@@ -166,6 +166,7 @@ RowsByOwner storedRowsOf(const tables::Installation& installation, int propr)
     for (auto recno : table.seek(ownerTag, Value(fmt::format("{:3d}", propr))))
         if (!table.read(recno).view().deleted())
             live.push_back(recno);
+    std::ranges::sort(live);
     return rows;
 }
 
@@ -176,8 +177,39 @@ void markDeleted(xbase::Table& table, const RowsByOwner& rows, const std::set<in
             table.setDeleted(found->second, true);
 }
 
-/// Writes the owners' rows of `foncier` (whose live rows `stored` lists) and clears their address
-/// choice, all or nothing.
+/// Where the new rows of the computed owners go: over the slots of their stored rows, in order, so
+/// that computing an owner again leaves `foncier` as large as it was, then after the last record.
+struct Placement
+{
+    std::vector<std::uint32_t> slots; ///< by new row; 0 for a row to append
+    std::vector<std::uint32_t> spare; ///< the stored rows left over, to delete, ascending
+};
+
+Placement placeRows(const std::vector<Foncier>& rows, const RowsByOwner& stored,
+                    const std::set<int>& computed)
+{
+    Placement placement;
+    placement.slots.reserve(rows.size());
+    std::unordered_map<int, std::size_t> used;
+    for (const auto& row : rows) {
+        auto found = computed.contains(row.propr) ? stored.find(row.propr) : stored.end();
+        if (found == stored.end()) {
+            placement.slots.push_back(0);
+            continue;
+        }
+        auto& next = used[row.propr];
+        placement.slots.push_back(next < found->second.size() ? found->second[next++] : 0);
+    }
+    for (int owner : computed)
+        if (auto found = stored.find(owner); found != stored.end())
+            placement.spare.insert(placement.spare.end(), found->second.begin() + used[owner],
+                                   found->second.end());
+    std::ranges::sort(placement.spare);
+    return placement;
+}
+
+/// Writes the owners' rows of `foncier` in place of their live rows, which `stored` lists, and
+/// clears their address choice, all or nothing.
 void writeOwnerRows(const tables::Installation& installation, const std::set<int>& computed,
                     const std::vector<Foncier>& rows, const RowsByOwner& stored)
 {
@@ -185,8 +217,9 @@ void writeOwnerRows(const tables::Installation& installation, const std::set<int
     auto cmodeselect = openModuleTable(installation, "cmodeselect", xbase::OpenMode::Shared);
     xbase::Transaction transaction({&foncier, &cmodeselect});
     markDeleted(cmodeselect, liveRows<tables::Cmodeselect>(cmodeselect), computed);
-    markDeleted(foncier, stored, computed);
-    tables::appendAll<Foncier>(foncier, rows);
+    auto placement = placeRows(rows, stored, computed);
+    tables::writeAll<Foncier>(foncier, rows, placement.slots);
+    foncier.setDeleted(placement.spare, true);
     transaction.commit();
 }
 

@@ -91,6 +91,13 @@ std::vector<std::uint32_t> appendAll(xbase::Table& table, std::span<const Row> r
 }
 
 template <class Row>
+std::vector<std::uint32_t> writeAll(xbase::Table& table, std::span<const Row> rows,
+                                    std::span<const std::uint32_t> places, FieldNames names = {})
+{
+    return writeRows(table, layoutOf<Row>(), rows, places, names);
+}
+
+template <class Row>
 void updateRow(xbase::Table& table, std::uint32_t recno, const Row& row, FieldNames names)
 {
     updateRow(table, layoutOf<Row>(), recno, row, names);

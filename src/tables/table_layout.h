@@ -329,22 +329,52 @@ std::vector<Row> readRowsWhere(const xbase::Table& table, const TableLayout<Row>
     return rows;
 }
 
-/// Appends each row as a new record; returns the record numbers.
+/// Writes each row over the record number at its place in `places`, or appends it where `places`
+/// gives 0 or ends; returns the record numbers. New rows written over the records of the rows they
+/// replace keep the file from growing.
 template <class Row>
-std::vector<std::uint32_t> appendRows(xbase::Table& table, const TableLayout<Row>& layout,
-                                      std::span<const Row> rows, FieldNames names = {})
+std::vector<std::uint32_t> writeRows(xbase::Table& table, const TableLayout<Row>& layout,
+                                     std::span<const Row> rows, std::span<const std::uint32_t> places,
+                                     FieldNames names = {})
 {
+    // Rewrites go to the table in groups, whose runs of consecutive places it reads in one go.
+    constexpr std::size_t rewritesPerCall = 1024;
     Binding<Row> binding(table, layout, names);
     std::vector<std::uint32_t> recnos;
     recnos.reserve(rows.size());
     const auto blank = table.blank();
     auto record = blank;
-    for (const auto& row : rows) {
+    std::vector<std::uint32_t> rewritePlaces;
+    std::vector<xbase::RecordBuffer> rewrites;
+    auto rewriteHeld = [&] {
+        table.update(rewritePlaces, rewrites);
+        rewritePlaces.clear();
+        rewrites.clear();
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         record = blank;
-        binding.write(row, record);
-        recnos.push_back(table.append(record));
+        binding.write(rows[i], record);
+        std::uint32_t place = i < places.size() ? places[i] : 0;
+        if (place == 0) {
+            recnos.push_back(table.append(record));
+            continue;
+        }
+        recnos.push_back(place);
+        rewritePlaces.push_back(place);
+        rewrites.push_back(record);
+        if (rewrites.size() == rewritesPerCall)
+            rewriteHeld();
     }
+    rewriteHeld();
     return recnos;
+}
+
+/// Appends each row as a new record; returns the record numbers.
+template <class Row>
+std::vector<std::uint32_t> appendRows(xbase::Table& table, const TableLayout<Row>& layout,
+                                      std::span<const Row> rows, FieldNames names = {})
+{
+    return writeRows(table, layout, rows, {}, names);
 }
 
 /// Rewrites the named fields of record `recno` from `row`, under the record's lock; every other

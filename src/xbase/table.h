@@ -289,6 +289,10 @@ public:
     std::uint32_t append(RecordBuffer& record);
     /// Writes `record` over record `recno`, keeping tags and memos right.
     void update(std::uint32_t recno, RecordBuffer& record);
+    /// Writes each of `records` over the record number at the same place in `recnos`, as one call
+    /// each would. Within a transaction, runs of consecutive numbers are read in one go; give them
+    /// in ascending order to profit from it.
+    void update(std::span<const std::uint32_t> recnos, std::span<RecordBuffer> records);
     /// Writes only `fields` of `record` over record `recno`, under the record's lock: every other
     /// field keeps the bytes stored at that moment, whatever another program wrote since `record`
     /// was read. Memos pending in `record` for other fields are dropped.

@@ -116,6 +116,9 @@ struct HeldRecords
     /// sees whether another program rewrote it meanwhile.
     std::unordered_map<std::uint32_t, std::size_t> readFromFile;
     AppendedRecords appended; ///< records after `fileCount`
+    /// The stretches of the rewritten records that differ from the file (offset, new bytes), found
+    /// when the commit journals them and written after.
+    std::vector<std::pair<std::uint64_t, std::string>> changedStretches;
 };
 
 /// An index change held back during a transaction, for a tag whose entries do not depend on the

@@ -80,9 +80,11 @@ std::size_t nextDifference(std::string_view a, std::string_view b, std::size_t a
     return at;
 }
 
-/// Journals the stretches where `now` differs from `old` (the file's bytes at its offset).
-/// Stretches a few bytes apart are journaled as one, the bytes between them being alike.
-void journalDifferences(const JournalRegion& old, std::string_view now, std::vector<JournalRegion>& regions)
+/// Journals the stretches where `now` differs from `old` (the file's bytes at its offset), and keeps
+/// their new bytes in `writes`. Stretches a few bytes apart are taken as one, the bytes between
+/// them being alike.
+void journalDifferences(const JournalRegion& old, std::string_view now, std::vector<JournalRegion>& regions,
+                        std::vector<std::pair<std::uint64_t, std::string>>& writes)
 {
     constexpr std::size_t joinGap = 16;
     auto length = std::min(old.bytes.size(), now.size());
@@ -97,14 +99,15 @@ void journalDifferences(const JournalRegion& old, std::string_view now, std::vec
             if (old.bytes[at] != now[at])
                 end = at + 1;
         regions.push_back({old.offset + start, old.bytes.substr(start, end - start)});
+        writes.emplace_back(old.offset + start, now.substr(start, end - start));
         at = end;
     }
 }
 
-/// The old bytes of the header and of what the rewritten records change. A run of records is
-/// written whole, but its bytes that equal the file's are written over with the same value and need
-/// no journaling: a deletion mark costs one byte of journal, not a record.
-JournaledFile journalTable(const Table::Impl& impl)
+/// The old bytes of the header and of what the rewritten records change. Only the bytes of the
+/// rewritten records that differ from the file's are journaled and then written: a deletion mark
+/// costs one byte, and a record rewritten as it stood costs nothing.
+JournaledFile journalTable(Table::Impl& impl)
 {
     const auto& file = *impl.file;
     auto size = file.size();
@@ -113,10 +116,12 @@ JournaledFile journalTable(const Table::Impl& impl)
     journaled.regions.push_back(
         oldBytes(file, 0, static_cast<std::uint64_t>(impl.header.headerLength), size));
     std::string block;
+    auto& writes = impl.held->changedStretches;
+    writes.clear();
     for (auto run : rewrittenRuns(*impl.held)) {
         runBytes(*impl.held, run, block);
         journalDifferences(oldBytes(file, impl.recordOffset(run.first), run.count * length, size), block,
-                           journaled.regions);
+                           journaled.regions, writes);
     }
     // Appended records are written over the end-of-file mark, which lies within the old size:
     // truncating to that size would not bring it back, so its old bytes are journaled too.
@@ -126,14 +131,11 @@ JournaledFile journalTable(const Table::Impl& impl)
     return journaled;
 }
 
-/// Writes the rewritten records, a run at a time.
+/// Writes what the rewritten records change, as journaled.
 void writeRewritten(Table::Impl& impl)
 {
-    std::string block;
-    for (auto run : rewrittenRuns(*impl.held)) {
-        runBytes(*impl.held, run, block);
-        impl.file->writeAt(impl.recordOffset(run.first), block);
-    }
+    for (const auto& [offset, bytes] : impl.held->changedStretches)
+        impl.file->writeAt(offset, bytes);
 }
 
 JournaledFile journalMemo(const MemoFile& memo)

@@ -302,6 +302,28 @@ std::string recordBytes(const Table::Impl& impl, std::uint32_t recno)
     return bytes;
 }
 
+/// Calls `visit(place, recno, stored bytes)` for each of `recnos` within a transaction, reading each
+/// run of consecutive numbers in one go; a number outside the table is an error.
+template <class Visit>
+void forEachHeldRecord(const Table::Impl& impl, std::span<const std::uint32_t> recnos, Visit visit)
+{
+    const auto length = static_cast<std::size_t>(impl.header.recordLength);
+    std::string block;
+    for (std::size_t at = 0; at < recnos.size();) {
+        auto run = consecutiveRun(recnos.subspan(at));
+        auto first = recnos[at];
+        auto last = std::uint64_t{first} + run - 1;
+        if (first == 0 || last > impl.header.recordCount)
+            throw fileError("Enregistrement " + std::to_string(first == 0 ? 0 : last) + " hors de la table",
+                            impl.fileName);
+        impl.readRecords(first, static_cast<std::uint32_t>(run), block);
+        for (std::size_t i = 0; i < run; ++i)
+            visit(at + i, first + static_cast<std::uint32_t>(i),
+                  std::string_view(block).substr(i * length, length));
+        at += run;
+    }
+}
+
 } // namespace
 
 namespace {
@@ -529,7 +551,6 @@ void Table::setDeletedHeld(std::span<const std::uint32_t> recnos, bool deleted)
 {
     auto& impl = *impl_;
     refuseReadOnly(impl);
-    const auto length = static_cast<std::size_t>(impl.header.recordLength);
     std::function<void(std::string&, const RecordView&)> mark = [&](std::string& bytes,
                                                                     const RecordView& before) {
         bytes = std::string(before.bytes());
@@ -539,32 +560,48 @@ void Table::setDeletedHeld(std::span<const std::uint32_t> recnos, bool deleted)
     const bool marksOnly = std::ranges::all_of(impl.tags, [](const BoundTag& tag) {
         return tag.info.maintainable && blindToDeletion(tag.key) && blindToDeletion(tag.filter);
     });
-    std::string block;
     std::string marked;
     RecordBuffer record(*this);
-    for (std::size_t at = 0; at < recnos.size();) {
-        auto run = consecutiveRun(recnos.subspan(at));
-        auto first = recnos[at];
-        auto last = std::uint64_t{first} + run - 1;
-        if (first == 0 || last > impl.header.recordCount)
-            throw fileError("Enregistrement " + std::to_string(first == 0 ? 0 : last) + " hors de la table",
-                            impl.fileName);
-        impl.readRecords(first, static_cast<std::uint32_t>(run), block);
-        for (std::size_t i = 0; i < run; ++i) {
-            const auto recno = first + static_cast<std::uint32_t>(i);
-            if (!marksOnly) {
-                HeldLocks none;
-                rewriteFrom(recno, block.substr(i * length, length), record, mark, none);
-                continue;
-            }
-            const auto old = std::string_view(block).substr(i * length, length);
-            if (recno <= impl.held->fileCount)
-                impl.held->readFromFile.try_emplace(recno, std::hash<std::string_view>()(old));
-            marked.assign(old);
-            marked[0] = deleted ? '*' : ' ';
-            storeRecord(impl, recno, marked);
+    forEachHeldRecord(impl, recnos, [&](std::size_t, std::uint32_t recno, std::string_view old) {
+        if (!marksOnly) {
+            HeldLocks none;
+            rewriteFrom(recno, std::string(old), record, mark, none);
+            return;
         }
-        at += run;
+        if (recno <= impl.held->fileCount)
+            impl.held->readFromFile.try_emplace(recno, std::hash<std::string_view>()(old));
+        marked.assign(old);
+        marked[0] = deleted ? '*' : ' ';
+        storeRecord(impl, recno, marked);
+    });
+}
+
+void Table::update(std::span<const std::uint32_t> recnos, std::span<RecordBuffer> records)
+{
+    if (recnos.size() != records.size())
+        throw fileError("Mise à jour groupée : autant d'enregistrements que de numéros attendus",
+                        impl_->fileName);
+    if (!impl_->held) {
+        for (std::size_t i = 0; i < recnos.size(); ++i)
+            update(recnos[i], records[i]);
+        return;
+    }
+    try {
+        refuseReadOnly(*impl_);
+        forEachHeldRecord(*impl_, recnos, [&](std::size_t at, std::uint32_t recno, std::string_view old) {
+            auto& record = records[at];
+            HeldLocks none;
+            rewriteFrom(
+                recno, std::string(old), record,
+                [&](std::string& bytes, const RecordView& before) {
+                    bytes = record.bytes_;
+                    keepAutoIncrement(*impl_, before, bytes);
+                },
+                none);
+        });
+    } catch (...) {
+        reopenStaleIndex(*this);
+        throw;
     }
 }
 

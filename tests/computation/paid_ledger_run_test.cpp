@@ -108,20 +108,32 @@ TEST_F(CalculationRun, ComputingAnOwnerReplacesOnlyItsRowsAndItsAddressChoice)
     EXPECT_EQ(addressChoice()[0].propr, 1);
 }
 
-TEST_F(CalculationRun, ComputingTwiceGivesTheSameRowsAndKeepsTheOldOnesMarked)
+TEST_F(CalculationRun, ComputingAgainWritesTheNewRowsOverTheOldOnesWithoutGrowingTheTable)
 {
     twoOwners();
-    calculdrf(installation, 1, settings);
+    RecordingFeedback feedback;
+    calculdrftspropr(installation, settings, feedback);
     auto first = foncier();
-    calculdrf(installation, 1, settings);
+    auto recordCount = [&] {
+        return xbase::Table::open(tableFile(installation.velmdrfd, "foncier"), xbase::OpenMode::ReadOnly)
+            .recordCount();
+    };
+    ASSERT_EQ(recordCount(), first.size());
 
-    auto second = foncier();
-    ASSERT_THAT(second, SizeIs(first.size()));
-    EXPECT_EQ(second[0].ht, 500.00_eur);
-    EXPECT_EQ(second[0].regltlibel.view(), "Règlement");
-    EXPECT_EQ(second[0].code, first[0].code);
-    auto table = xbase::Table::open(tableFile(installation.velmdrfd, "foncier"), xbase::OpenMode::ReadOnly);
-    EXPECT_EQ(table.recordCount(), 2 * first.size()) << "deleted rows stay until the tables are compressed";
+    calculdrftspropr(installation, settings, feedback);
+    calculdrf(installation, 1, settings);
+    auto again = foncier();
+    ASSERT_THAT(again, SizeIs(first.size()));
+    EXPECT_EQ(ownersOf(again), ownersOf(first));
+    EXPECT_EQ(again[0].ht, 500.00_eur);
+    EXPECT_EQ(again[0].regltlibel.view(), "Règlement");
+    EXPECT_EQ(again[0].code, first[0].code);
+    EXPECT_EQ(recordCount(), first.size());
+
+    settings.fiscal = {Date::fromYmd(2012, 1, 1), Date::fromYmd(2012, 12, 31)};
+    calculdrf(installation, 1, settings);
+    EXPECT_THAT(ownersOf(foncier()), ElementsAre(2));
+    EXPECT_EQ(recordCount(), first.size()) << "the rows left over are marked deleted";
 }
 
 TEST_F(CalculationRun, AComputationThatFailsLeavesTheOldRowsAndTheAddressChoice)

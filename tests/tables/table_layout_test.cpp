@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace drf;
 using namespace drf::literals;
 using namespace drf::tables;
@@ -169,6 +171,39 @@ TEST(TableLayout, TheTableNumbersItsRowsAndCopiesNeverCarryTheRecordKey)
     EXPECT_EQ(back[0].code_fic, 1);
     EXPECT_EQ(back[1].code_fic, 2);
     EXPECT_EQ(back[1].charac, "€");
+}
+
+TEST(TableLayout, RowsWrittenOverRecordsKeepTheirKeysAndTheRestAreAppended)
+{
+    for (bool held : {false, true}) {
+        SCOPED_TRACE(held ? "in a transaction" : "one write at a time");
+        Scratch folder;
+        auto table = createTable(folder.path(), *findTable(installedTables(), "codeliste"));
+        std::vector<Codeliste> rows(3);
+        for (int i = 0; i < 3; ++i)
+            rows[i].charac = "ancien " + std::to_string(i + 1);
+        appendAll<Codeliste>(table, rows);
+        for (auto& row : rows) {
+            row.code_fic = 500;
+            row.charac.replace(0, 6, "nouveau");
+        }
+        const std::vector<std::uint32_t> places{3, 0, 2};
+        std::optional<xbase::Transaction> transaction;
+        if (held)
+            transaction.emplace(std::vector<Table*>{&table});
+        EXPECT_EQ(writeAll<Codeliste>(table, rows, places), (std::vector<std::uint32_t>{3, 4, 2}));
+        if (transaction)
+            transaction->commit();
+
+        auto back = readAll<Codeliste>(table);
+        ASSERT_EQ(back.size(), 4u);
+        std::vector<std::pair<int, std::string>> stored;
+        for (const auto& row : back)
+            stored.emplace_back(row.code_fic, row.charac);
+        EXPECT_EQ(stored, (std::vector<std::pair<int, std::string>>{
+                              {1, "ancien 1"}, {2, "nouveau 3"}, {3, "nouveau 1"}, {4, "nouveau 2"}}))
+            << "a rewritten record keeps its key; an appended one gets the next";
+    }
 }
 
 TEST(TableLayout, DeletedRowsAreHiddenFromEveryReader)

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <tuple>
 
 #ifndef _WIN32
 #include <csignal>
@@ -60,17 +61,26 @@ ModuleTables makeTables(const ScratchFolder& folder, int firstOwnerRows = 4,
     return paths;
 }
 
-/// Owner 2's rows replaced by a new calculation, and the run's date set: one transaction.
-void recalculateOwnerTwo(Table& ledger, Table& runs)
+/// Owner 2's rows replaced by a new calculation, and the run's date set: one transaction. In place,
+/// its first new rows are written over its old ones and the rest appended; otherwise the old rows
+/// are deleted and every new one appended.
+void recalculateOwnerTwo(Table& ledger, Table& runs, bool inPlace)
 {
-    ledger.setDeleted(ledger.seek("propr", Value(2)), true);
+    auto old = ledger.seek("propr", Value(2));
+    std::vector<RecordBuffer> rows;
     for (int line = 0; line < 40; ++line) {
-        auto row = ledger.blank();
+        auto& row = rows.emplace_back(ledger.blank());
         row.setInteger(1, 2);
         row.setNumber(2, Decimal(line) + 0.5_eur);
         row.setMemo(3, "nouveau " + std::to_string(line));
-        ledger.append(row);
     }
+    auto over = inPlace ? old.size() : 0;
+    if (inPlace)
+        ledger.update(old, std::span(rows).first(over));
+    else
+        ledger.setDeleted(old, true);
+    for (auto& row : std::span(rows).subspan(over))
+        ledger.append(row);
     auto run = runs.read(1);
     run.setDate(1, Date::fromYmd(2011, 5, 2));
     runs.update(1, run);
@@ -112,19 +122,22 @@ Snapshot snapshot(const ModuleTables& paths)
 
 } // namespace
 
-class EveryFileOperation : public ::testing::TestWithParam<std::string>
+/// The owner tag's filter, and whether the new rows are written in place of the old.
+class EveryFileOperation : public ::testing::TestWithParam<std::tuple<std::string, bool>>
 {};
 
 TEST_P(EveryFileOperation, AFailureThereLeavesTheOldRowsOrTheNew)
 {
+    const auto& filter = std::get<0>(GetParam());
+    const bool inPlace = std::get<1>(GetParam());
     ScratchFolder reference;
-    auto referencePaths = makeTables(reference, 4, GetParam());
+    auto referencePaths = makeTables(reference, 4, filter);
     auto before = snapshot(referencePaths);
     {
         auto ledger = Table::open(referencePaths.ledger, OpenMode::Shared);
         auto runs = Table::open(referencePaths.runs, OpenMode::Shared);
         Transaction transaction({&ledger, &runs});
-        recalculateOwnerTwo(ledger, runs);
+        recalculateOwnerTwo(ledger, runs, inPlace);
         transaction.commit();
     }
     auto after = snapshot(referencePaths);
@@ -135,13 +148,13 @@ TEST_P(EveryFileOperation, AFailureThereLeavesTheOldRowsOrTheNew)
     for (int n = 1;; ++n) {
         SCOPED_TRACE("failure at operation " + std::to_string(n));
         ScratchFolder folder;
-        auto paths = makeTables(folder, 4, GetParam());
+        auto paths = makeTables(folder, 4, filter);
         bool fired = false;
         {
             auto ledger = Table::open(paths.ledger, OpenMode::Shared);
             auto runs = Table::open(paths.runs, OpenMode::Shared);
             Transaction transaction({&ledger, &runs});
-            recalculateOwnerTwo(ledger, runs);
+            recalculateOwnerTwo(ledger, runs, inPlace);
             platform::ScopedFault fault(n);
             try {
                 transaction.commit();
@@ -162,8 +175,13 @@ TEST_P(EveryFileOperation, AFailureThereLeavesTheOldRowsOrTheNew)
     EXPECT_TRUE(sawOld);
 }
 
-INSTANTIATE_TEST_SUITE_P(OwnerTags, EveryFileOperation, ::testing::Values("!DELETED()", ""),
-                         [](const auto& test) { return test.param.empty() ? "Unfiltered" : "LiveRowsOnly"; });
+INSTANTIATE_TEST_SUITE_P(OwnerTags, EveryFileOperation,
+                         ::testing::Combine(::testing::Values("!DELETED()", ""), ::testing::Bool()),
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param).empty() ? "Unfiltered"
+                                                                                : "LiveRowsOnly") +
+                                    (std::get<1>(test.param) ? "InPlace" : "Appended");
+                         });
 
 // A writer killed in the middle of its commit, by a file-size limit that only POSIX offers.
 #ifndef _WIN32
@@ -183,7 +201,7 @@ TEST(Transaction, AJournalLeftByAWriterThatDiedIsPlayedBackByTheNextOpener)
         auto ledger = Table::open(paths.ledger, OpenMode::Shared);
         auto runs = Table::open(paths.runs, OpenMode::Shared);
         Transaction transaction({&ledger, &runs});
-        recalculateOwnerTwo(ledger, runs);
+        recalculateOwnerTwo(ledger, runs, false);
         try {
             transaction.commit();
         } catch (...) {
@@ -210,7 +228,7 @@ TEST(Transaction, ChangesNotCommittedAreDropped)
         auto ledger = Table::open(paths.ledger, OpenMode::Shared);
         auto runs = Table::open(paths.runs, OpenMode::Shared);
         Transaction transaction({&ledger, &runs});
-        recalculateOwnerTwo(ledger, runs);
+        recalculateOwnerTwo(ledger, runs, false);
         EXPECT_EQ(ledger.seek("propr", Value(2)).size(), 40u) << "the transaction reads its own changes";
     }
     EXPECT_EQ(snapshot(paths), before);
@@ -264,6 +282,49 @@ TEST(Transaction, MarkingManyRowsAtOnceWritesWhatOneCallEachWould)
     EXPECT_EQ(ledger.read(6).view().number(2), 999.99_eur) << "the held change is kept";
     EXPECT_THAT(ledger.seek("propr", Value(2)), ElementsAre(8u));
     EXPECT_THAT(ledger.seek("propr", Value(3)), ElementsAre(9u, 11u, 12u));
+}
+
+TEST(Transaction, UpdatingManyRowsAtOnceWritesWhatOneCallEachWould)
+{
+    // Owner 1's rows and one of owner 3's move to owner 2 with new amounts and memos; a gap splits the runs.
+    const std::vector<std::uint32_t> rewritten{1, 2, 3, 4, 10};
+    auto newRows = [&](Table& ledger) {
+        std::vector<RecordBuffer> rows;
+        for (auto recno : rewritten) {
+            auto& row = rows.emplace_back(ledger.read(recno));
+            row.setInteger(1, 2);
+            row.setNumber(2, Decimal(recno) + 0.25_eur);
+            row.setMemo(3, "repris " + std::to_string(recno));
+        }
+        return rows;
+    };
+    for (std::string filter : {"", "!DELETED()"}) {
+        SCOPED_TRACE("owner tag filter \"" + filter + "\"");
+        ScratchFolder together;
+        changeThenDelete(makeTables(together, 4, filter), [&](Table& ledger) {
+            auto rows = newRows(ledger);
+            ledger.update(rewritten, rows);
+        });
+        ScratchFolder oneByOne;
+        changeThenDelete(makeTables(oneByOne, 4, filter), [&](Table& ledger) {
+            auto rows = newRows(ledger);
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                ledger.update(rewritten[i], rows[i]);
+        });
+        for (const auto* name : {"foncier.dbf", "foncier.cdx", "foncier.fpt"})
+            EXPECT_EQ(fileBytes(together / name), fileBytes(oneByOne / name)) << name;
+        auto ledger = Table::open(together / "foncier.dbf", OpenMode::ReadOnly);
+        EXPECT_THAT(ledger.seek("propr", Value(1)), ::testing::IsEmpty());
+        EXPECT_THAT(ledger.seek("propr", Value(2)), ElementsAre(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 10u));
+        EXPECT_EQ(ledger.read(10).view().memo(3), "repris 10");
+    }
+    ScratchFolder folder;
+    auto ledger = Table::open(makeTables(folder).ledger, OpenMode::Shared);
+    Transaction transaction({&ledger});
+    auto rows = newRows(ledger);
+    EXPECT_THROW(ledger.update(std::vector<std::uint32_t>{1, 2}, rows), Error) << "counts differ";
+    EXPECT_THROW(ledger.update(std::vector<std::uint32_t>{12, 13, 14, 15, 16}, rows), Error)
+        << "past the last record";
 }
 
 TEST(Transaction, ACommitIsRefusedWhenAnotherWriterChangedARowThatItMarksMeanwhile)
