@@ -467,7 +467,9 @@ TreeBar treeBarOf(const ExplorerControl& control, const TreeEnvironment& environ
             static_cast<int>(SuiteNombre(tab, records.front().columnw).truncated())};
 }
 
-void setUpColumns(ExplorerControl& control)
+} // namespace
+
+void setUpTreeColumns(ExplorerControl& control)
 {
     control.trclearcolumns();
     int code = control.traddcolumn("Code", 98);
@@ -478,6 +480,8 @@ void setUpColumns(ExplorerControl& control)
     control.setTrcolumnsortable(name, true);
     control.traddcolumn("Type", 20);
 }
+
+namespace {
 
 void appendNodes(ExplorerControl& control, const TreeFill& fill)
 {
@@ -514,7 +518,7 @@ int fillHostTree(ExplorerControl& control, TreeEnvironment& environment, std::st
     control.trclearnodes();
     control.setTrdisplay(true);
     control.setTrpicturetype(1);
-    setUpColumns(control);
+    setUpTreeColumns(control);
     const TreeBar bar = treeBarOf(control, environment, treeName);
     const int level = bar.level.value_or(static_cast<int>(TreeLevel::Owners));
     const auto& velmdata = environment.installation.velmdata;
@@ -558,6 +562,7 @@ void trmeplist(ExplorerControl& control, TreeEnvironment& environment, std::stri
     control.setLvtitletext({});
     if (treeName == trees::annexes) {
         control.setTrtitletext("Liste des tables");
+        setUpTreeColumns(control);
         appendNodes(control, annexesTree(expanded));
     } else if (treeName == trees::empty) {
         if (environment.showListTabs)

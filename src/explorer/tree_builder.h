@@ -90,6 +90,9 @@ int nodeToSelect(int proposed, int trnouvelindex, int rootChildren);
 
 class ExplorerControl;
 
+/// The tree's columns "Code", "Nom" and "Type", which every tree shows its nodes' cells in.
+void setUpTreeColumns(ExplorerControl& control);
+
 /// What a tree fill reaches beyond the control: the folders, the shared state, and the steps that
 /// the main window takes.
 struct TreeEnvironment

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "shell/host_detection.h"
 #include "shell/main_window.h"
+#include "shell/message_box.h"
 #include "shell/owner_table_upgrade.h"
 #include "shell/release35_host.h"
 
@@ -63,6 +64,10 @@ private:
         const auto kind = option == 1 ? StartKind::Automation : StartKind::Program;
         auto detection = detectHost(moduleFolderOf(program_, kind));
         installation_ = std::make_unique<tables::Installation>(std::move(detection.installation));
+        // The owners of a release-3.5 host are copied before the owner table is upgraded and
+        // before the window reads them.
+        if (const auto failure = copyRelease35Owners(*installation_))
+            MessageBoxFeedback(*installation_, nullptr).monmessage(*failure);
         if (option == 1 && detection.mode == StartMode::HostFound)
             MAJDRF2010(*installation_);
         temporary_ = std::make_unique<platform::TemporaryFolder>();
@@ -74,8 +79,6 @@ private:
                                   .temporary = *temporary_});
         window_->setAttribute(Qt::WA_DeleteOnClose);
         window_->initdefaut(option == 1 ? StartMode::Automation : detection.mode);
-        if (const auto failure = copyRelease35Owners(*installation_))
-            window_->feedback().monmessage(*failure);
     }
 
     std::filesystem::path program_;

@@ -245,10 +245,7 @@ std::optional<fs::path> storedHostFolder(std::string_view vPathInit)
     std::size_t last = vPathInit.find_last_of("\\/");
     if (last == std::string_view::npos || last == 0)
         return std::nullopt;
-    fs::path folder = platform::hostPath(vPathInit.substr(0, last));
-    if (!holdsVelm41(folder))
-        return std::nullopt;
-    return folder;
+    return platform::hostPath(vPathInit.substr(0, last));
 }
 
 std::string hostFolderPrompt(const Installation& installation)

@@ -75,9 +75,10 @@ std::optional<std::string> refusedReleaseMessage(const tables::Installation& ins
 
 // The host-not-found search, which knows only a release-4.1 host.
 
-/// The folder of a stored "VELM41" "vPathInit" value when it holds "velm41.exe": the value from its
-/// drive letter up to its last separator, so that a folder stored with its trailing backslash gives
-/// that folder and one stored without loses its last component.
+/// The folder of a stored "VELM41" "vPathInit" value: the value from its drive letter up to its
+/// last separator, so that a folder stored with its trailing backslash gives that folder and one
+/// stored without loses its last component. Nothing for a value without a folder. The search takes
+/// it when it holds "velm41.exe", and else opens its folder dialog there.
 std::optional<std::filesystem::path> storedHostFolder(std::string_view vPathInit);
 /// The folder dialog's prompt: "Indiquer le dossier où est installé <happlivelm> <hversion>.", with
 /// the build's captions in place of empty ones and no blank before an empty version.

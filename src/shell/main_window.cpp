@@ -29,7 +29,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScopeGuard>
@@ -37,6 +39,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace drf::shell {
 
@@ -44,6 +47,33 @@ namespace {
 
 constexpr int smallestWidth = 685;
 constexpr int smallestHeight = 480;
+
+/// The folder dialog of the host-not-found search: its prompt above a folder picker that opens
+/// at the question's folder.
+std::optional<std::filesystem::path> chooseHostFolder(QWidget* parent, const HostFolderQuestion& question)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName("hostFolderDialog");
+    dialog.setWindowTitle(question.title);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* prompt = new QLabel(question.prompt, &dialog);
+    prompt->setWordWrap(true);
+    layout->addWidget(prompt);
+    auto* picker = new QFileDialog(&dialog, {}, QString::fromStdU16String(question.start.u16string()));
+    picker->setWindowFlags(Qt::Widget);
+    picker->setOption(QFileDialog::DontUseNativeDialog);
+    picker->setOption(QFileDialog::ShowDirsOnly);
+    picker->setFileMode(QFileDialog::Directory);
+    layout->addWidget(picker);
+    QObject::connect(picker, &QFileDialog::accepted, &dialog, &QDialog::accept);
+    QObject::connect(picker, &QFileDialog::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted || picker->selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString folder = picker->selectedFiles().constFirst();
+    if (folder.trimmed().isEmpty())
+        return std::nullopt;
+    return std::filesystem::path(folder.toStdU16String());
+}
 
 /// The main window as stored commands reach it: `ofrmref`, `thisform`.
 class MainWindowObject : public Object
@@ -129,13 +159,7 @@ MainWindow::MainWindow(MainWindowSetup setup)
             return askSystemPassword(parent, masterPassword, installation_);
         };
     if (!askHostFolder_)
-        askHostFolder_ = [](QWidget* parent,
-                            const QString& question) -> std::optional<std::filesystem::path> {
-            const auto folder = QFileDialog::getExistingDirectory(parent, question);
-            if (folder.isEmpty())
-                return std::nullopt;
-            return std::filesystem::path(folder.toStdU16String());
-        };
+        askHostFolder_ = chooseHostFolder;
 
     setMinimumSize(smallestWidth, smallestHeight);
     explorer_ = new explorer::ExplorerControl(this);
@@ -148,21 +172,15 @@ MainWindow::MainWindow(MainWindowSetup setup)
     navigation_ = std::make_unique<Navigation>(
         *explorer_, state_, installation_,
         CommandEnvironment{publics_, workspace_, procedures_, forms_, windowObject_}, *feedback_,
-        NavigationHooks{.paneShown = [this](int pane, bool shown) { marks_.setPaneShown(pane, shown); },
-                        .showDocument = [this](int key) { documents_->BRMEPHTML(key); },
-                        .replaceToolbar =
-                            [this](const std::string& className) {
-                                explorer_->setLvmargintop(0);
-                                explorer_->setLvmarginbottom(0);
-                                explorer_->containernav()->resize(0, 0);
-                                toolbar_.replace(toolbars_, className, *this, explorer_->containernav());
-                            },
-                        .showShareTotals =
-                            [this](const std::array<Decimal, 5>& totals) {
-                                if (auto* editor =
-                                        dynamic_cast<explorer::ShareCountEditor*>(toolbar_.barnav()))
-                                    editor->setTotals(totals);
-                            }});
+        NavigationHooks{
+            .paneShown = [this](int pane, bool shown) { marks_.setPaneShown(pane, shown); },
+            .showDocument = [this](int key) { documents_->BRMEPHTML(key); },
+            .replaceToolbar = [this](const std::string& className) { replaceListToolbar(className); },
+            .showShareTotals =
+                [this](const std::array<Decimal, 5>& totals) {
+                    if (auto* editor = dynamic_cast<explorer::ShareCountEditor*>(toolbar_.barnav()))
+                        editor->setTotals(totals);
+                }});
     documents_ = std::make_unique<Documents>(*explorer_, installation_, settingsFile_, temporary_, *feedback_,
                                              [this] { showDocumentPane(); });
     registerProcedures(procedures_, *this);
@@ -181,6 +199,14 @@ MainWindow::MainWindow(MainWindowSetup setup)
 MainWindow::~MainWindow()
 {
     saveSettings();
+}
+
+void MainWindow::replaceListToolbar(std::string_view className)
+{
+    explorer_->setLvmargintop(0);
+    explorer_->setLvmarginbottom(0);
+    explorer_->containernav()->resize(0, 0);
+    toolbar_.replace(toolbars_, className, *this, explorer_->containernav());
 }
 
 void MainWindow::buildStatusBar()
@@ -349,11 +375,14 @@ void MainWindow::initdefaut(StartMode mode)
 
 void MainWindow::recherchervelm41()
 {
-    if (const auto stored = storedHostFolder(settings_.vPathInit); stored && holdsVelm41(*stored)) {
+    const auto stored = storedHostFolder(settings_.vPathInit);
+    if (stored && holdsVelm41(*stored)) {
         useHost41(installation_, *stored);
         return;
     }
-    const QString question = QString::fromStdString(hostFolderPrompt(installation_));
+    const HostFolderQuestion question{.title = QString::fromStdString(hostFolderTitle(installation_)),
+                                      .prompt = QString::fromStdString(hostFolderPrompt(installation_)),
+                                      .start = stored.value_or(std::filesystem::path())};
     if (const auto chosen = askHostFolder_(this, question); chosen && holdsVelm41(*chosen)) {
         useHost41(installation_, *chosen);
         storeHostFolder(settingsFile_, vPathInitValue(*chosen));

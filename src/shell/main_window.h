@@ -41,6 +41,14 @@ namespace drf::shell {
 class Documents;
 class Navigation;
 
+/// The folder dialog of the host-not-found search.
+struct HostFolderQuestion
+{
+    QString title;
+    QString prompt;
+    std::filesystem::path start; ///< the folder it opens at; empty for the dialog's own choice
+};
+
 /// What the window is started with; tests replace the dialogs and the timer's delay.
 struct MainWindowSetup
 {
@@ -51,7 +59,7 @@ struct MainWindowSetup
     /// The system-mode password dialog; true when the password was accepted.
     std::function<bool(QWidget* parent, std::optional<int> masterPassword)> askPassword;
     /// Asks the user for the host folder in host-not-found mode; nothing when cancelled.
-    std::function<std::optional<std::filesystem::path>(QWidget* parent, const QString& question)>
+    std::function<std::optional<std::filesystem::path>(QWidget* parent, const HostFolderQuestion& question)>
         askHostFolder;
     /// Delay of the one-shot timer that starts the automatic calculation.
     int autoCalculationDelay = 2250;
@@ -110,6 +118,8 @@ public:
     /// The list toolbar classes, which the other parts of the program register.
     explorer::ToolbarRegistry& toolbars() { return toolbars_; }
     const explorer::CurrentToolbar& toolbar() const { return toolbar_; }
+    /// The list toolbar of a class in place of the current one; none for an empty name.
+    void replaceListToolbar(std::string_view className);
 
     bool systemMode() const { return system_; }
     const std::string& modemenu() const { return modemenu_; }
@@ -163,7 +173,7 @@ private:
     std::filesystem::path settingsFile_;
     const platform::TemporaryFolder& temporary_;
     std::function<bool(QWidget*, std::optional<int>)> askPassword_;
-    std::function<std::optional<std::filesystem::path>(QWidget*, const QString&)> askHostFolder_;
+    std::function<std::optional<std::filesystem::path>(QWidget*, const HostFolderQuestion&)> askHostFolder_;
     std::unique_ptr<MessageBoxFeedback> ownFeedback_;
     Feedback* feedback_ = nullptr;
     InstallationCalculation calculation_;

@@ -269,12 +269,14 @@ void Navigation::TRMEPLIST(std::string_view treeName, bool expanded)
     control_.lvclearlist();
     control_.lvclearcolumns();
     control_.setLvtitletext({});
+    // The list's toolbar goes with its rows: a node that shows no list leaves none that acts on it.
+    if (hooks_.replaceToolbar)
+        hooks_.replaceToolbar({});
 
     if (treeName == "Annexes") {
         control_.setTrtitletext("Liste des tables");
-        // The tab bar's set-up cleared the columns: the tables' names need one.
-        control_.trclearcolumns();
-        control_.traddcolumn("Tables", 220);
+        // The tab bar's set-up cleared the columns; the tables' names are in "Nom".
+        explorer::setUpTreeColumns(control_);
         appendNodes(explorer::annexesTree(expanded));
     } else if (treeName == "Vide") {
         LVMEPGEN("Propriétaires");
@@ -283,13 +285,7 @@ void Navigation::TRMEPLIST(std::string_view treeName, bool expanded)
         control_.setTrdisplay(true);
         control_.setTrvisible(true);
         control_.setTrpicturetype(1);
-        control_.trclearcolumns();
-        control_.traddcolumn("Code", 98);
-        control_.setTrcolumntextalign(1, 1);
-        control_.setTrcolumnsortable(1, true);
-        control_.traddcolumn("Nom", 108);
-        control_.setTrcolumnsortable(2, true);
-        control_.traddcolumn("Type", 20);
+        explorer::setUpTreeColumns(control_);
         const auto bar = treeBarOf(control_.trtabsselected());
         const std::string cargo = bar ? bar->cargo : std::string();
         const int level = bar && bar->level ? *bar->level : 0;

@@ -52,6 +52,8 @@ void registerNavigation(Procedures& procedures, MainWindow& window)
 void registerDocuments(Procedures& procedures, MainWindow& window)
 {
     procedures.add("trlrtf", [&window](const Value&, const std::string& tree, std::optional<bool> expanded) {
+        // The documents tree hides the list, and the list's toolbar with it.
+        window.replaceListToolbar({});
         window.documents().trlrtf(window.state().tree, tree, expanded.value_or(false));
     });
     procedures.add("BRMEPHTML", [&window](const Value&, int key) { window.documents().BRMEPHTML(key); });

@@ -226,7 +226,7 @@ TEST(ReleaseCheck, EndsTheProgramWithAMessageForAReleaseThatTheBuildRefuses)
     }
 }
 
-TEST(HostSearch, AStoredFolderCountsWhenItHoldsTheRelease41Executable)
+TEST(HostSearch, AStoredFolderIsCutAtItsLastSeparatorAndCountsWhenItHoldsTheRelease41Executable)
 {
     TempFolder folders;
     putExecutable(folders, "Velmora 4/velm41.exe", "4.1.0.1021");
@@ -237,9 +237,11 @@ TEST(HostSearch, AStoredFolderCountsWhenItHoldsTheRelease41Executable)
 
     EXPECT_EQ(storedHostFolder(stored), host41);
     EXPECT_EQ(storedHostFolder(platform::toUtf8(host41 / "velm41.exe")), host41);
-    EXPECT_EQ(storedHostFolder(platform::toUtf8(host41)), std::nullopt) << "loses its last component";
-    EXPECT_EQ(storedHostFolder(vPathInitValue(folders / "Velmora 5")), std::nullopt);
+    EXPECT_EQ(storedHostFolder(platform::toUtf8(host41)), folders.path()) << "loses its last component";
+    EXPECT_EQ(storedHostFolder(vPathInitValue(folders / "Velmora 5")), folders / "Velmora 5")
+        << "the dialog opens there, though it holds no release-4.1 host";
     EXPECT_EQ(storedHostFolder(""), std::nullopt);
+    EXPECT_EQ(storedHostFolder("velm41.exe"), std::nullopt);
     EXPECT_TRUE(holdsVelm41(host41));
     EXPECT_FALSE(holdsVelm41(folders / "Velmora 5"));
 }

@@ -102,27 +102,28 @@ struct Started
                      std::optional<fs::path> chosenHost = std::nullopt,
                      const platform::AutomationRegistry* automationClasses = nullptr)
         : temporary(fs::temp_directory_path())
-        , window({.installation = module.installation,
-                  .settings = std::move(settings),
-                  .settingsFile = module.settingsFile(),
-                  .temporary = temporary,
-                  .askPassword =
-                      [this, passwordAccepted](QWidget*, std::optional<int>) {
-                          ++passwordAsked;
-                          return passwordAccepted;
-                      },
-                  .askHostFolder =
-                      [this, chosenHost = std::move(chosenHost)](QWidget*, const QString& question) {
-                          hostQuestion = question;
-                          return chosenHost;
-                      },
-                  .autoCalculationDelay = timerDelay,
-                  .feedback = &feedback,
-                  .calculationWait =
-                      [](QObject* owner, std::chrono::milliseconds, std::function<void()> fire) {
-                          QTimer::singleShot(0, owner, std::move(fire));
-                      },
-                  .automationClasses = automationClasses})
+        , window(
+              {.installation = module.installation,
+               .settings = std::move(settings),
+               .settingsFile = module.settingsFile(),
+               .temporary = temporary,
+               .askPassword =
+                   [this, passwordAccepted](QWidget*, std::optional<int>) {
+                       ++passwordAsked;
+                       return passwordAccepted;
+                   },
+               .askHostFolder =
+                   [this, chosenHost = std::move(chosenHost)](QWidget*, const HostFolderQuestion& question) {
+                       hostQuestion = question;
+                       return chosenHost;
+                   },
+               .autoCalculationDelay = timerDelay,
+               .feedback = &feedback,
+               .calculationWait =
+                   [](QObject* owner, std::chrono::milliseconds, std::function<void()> fire) {
+                       QTimer::singleShot(0, owner, std::move(fire));
+                   },
+               .automationClasses = automationClasses})
     {
         window.initdefaut(mode);
     }
@@ -149,7 +150,7 @@ struct Started
 
     RecordingFeedback feedback;
     int passwordAsked = 0;
-    QString hostQuestion;
+    std::optional<HostFolderQuestion> hostQuestion;
     platform::TemporaryFolder temporary;
     MainWindow window;
 };
@@ -208,6 +209,42 @@ TEST(MainWindow, ClickingThroughOwnersTreeAndListSetsTheSelection)
     explorer.trchange(2);
     EXPECT_EQ(started.window.state().selection.ecpropr, explorer.trcelltext(2, 1).toInt());
     EXPECT_GT(explorer.lvcolumncount(), 0);
+    EXPECT_THAT(started.feedback.messages, IsEmpty());
+}
+
+TEST(MainWindow, TheAnnexTablesTreeShowsItsNamesAndNoFormerListToolbarStaysWhereNoListIsShown)
+{
+    testing::application();
+    ModuleCopy module;
+    Started started(module);
+    auto& explorer = started.explorer();
+    ASSERT_FALSE(started.window.toolbar().className().empty()) << "the declarations list has its toolbar";
+
+    const int tools = 3;
+    const int annexTables = 2;
+    explorer.setLbactivelist(tools);
+    explorer.lbitemclick(tools, annexTables);
+    ASSERT_EQ(started.window.state().tree.trtabname, "Annexes");
+    const auto* shown = explorer.treeView()->model();
+    std::vector<std::string> names;
+    for (int row = 0; row < shown->rowCount(); ++row)
+        for (int column = 0; column < shown->columnCount(); ++column)
+            if (auto text = shown->index(row, column).data().toString().trimmed(); !text.isEmpty())
+                names.push_back(text.toStdString());
+    EXPECT_THAT(names, ElementsAre("Codes", "Taux")) << "the names are in a column the tree shows";
+    EXPECT_EQ(explorer.trselected(), 1) << "the group \" Codes\", which shows no list";
+    EXPECT_EQ(explorer.lvcolumncount(), 0);
+    EXPECT_EQ(started.window.toolbar().barnav(), nullptr) << "no toolbar of the former list stays";
+
+    explorer.trchange(2);
+    EXPECT_EQ(started.window.state().list.lvtabname, "Codes Charges");
+    EXPECT_GT(explorer.lvcolumncount(), 0);
+    EXPECT_NE(started.window.toolbar().barnav(), nullptr);
+
+    const int help = 1;
+    explorer.lbitemclick(tools, help);
+    EXPECT_FALSE(explorer.lvdisplay());
+    EXPECT_EQ(started.window.toolbar().barnav(), nullptr) << "nor above the documents";
     EXPECT_THAT(started.feedback.messages, IsEmpty());
 }
 
@@ -564,9 +601,20 @@ TEST(MainWindow, WithoutAHostItAsksForItsFolderAndElseOpensOnTheDemonstrationDat
 {
     testing::application();
     {
+        // A stored folder without the executable is where the dialog opens.
         ModuleCopy module;
-        Started started(module, {}, false, 3600 * 1000, StartMode::HostNotFound);
-        EXPECT_THAT(started.hostQuestion.toStdString(), HasSubstr("Indiquer le dossier où est installé "));
+        const auto former = module.installation.velmdrf.parent_path() / "Ancien hôte";
+        fs::create_directories(former);
+        Settings settings;
+        settings.vPathInit = vPathInitValue(former);
+        Started started(module, settings, false, 3600 * 1000, StartMode::HostNotFound);
+        ASSERT_TRUE(started.hostQuestion);
+        EXPECT_EQ(started.hostQuestion->title.toStdString(), hostFolderTitle(module.installation));
+        EXPECT_THAT(started.hostQuestion->title.toStdString(), HasSubstr(" - "));
+        EXPECT_EQ(started.hostQuestion->prompt.toStdString(), hostFolderPrompt(module.installation));
+        EXPECT_THAT(started.hostQuestion->prompt.toStdString(),
+                    HasSubstr("Indiquer le dossier où est installé "));
+        EXPECT_EQ(started.hostQuestion->start, former);
         ASSERT_EQ(started.feedback.messages.size(), 1u);
         EXPECT_EQ(started.feedback.messages[0], hostNotFoundMessage());
         EXPECT_EQ(module.installation.velmdata, module.installation.velmdrf / "Demo" / "Data");

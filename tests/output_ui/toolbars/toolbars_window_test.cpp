@@ -148,7 +148,8 @@ struct Started
                   .settingsFile = module.settingsFile(),
                   .temporary = temporary,
                   .askPassword = [](QWidget*, std::optional<int>) { return false; },
-                  .askHostFolder = [](QWidget*, const QString&) { return std::optional<fs::path>(); },
+                  .askHostFolder = [](QWidget*,
+                                      const shell::HostFolderQuestion&) { return std::optional<fs::path>(); },
                   .autoCalculationDelay = 3600 * 1000,
                   .feedback = &feedback})
     {
