@@ -123,6 +123,7 @@ std::vector<tables::Plan> chartOf(const ConversionCodes& codes, const tables::Pr
         add(n.compta, name(n.nom));
 
     std::vector<tables::Plan> rows;
+    rows.reserve(chart.size());
     for (const auto& [account, label] : chart)
         rows.push_back({.propr = propr, .code = account, .nom = label});
     return rows;

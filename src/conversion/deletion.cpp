@@ -48,7 +48,7 @@ void check(const Suppr& rule)
 class RuleSchema : public Schema
 {
 public:
-    RuleSchema(const xbase::Table& table, std::string alias)
+    RuleSchema(const xbase::Table& table, std::string_view alias)
         : table_(table)
         , alias_(toLower(trim(alias)))
     {}

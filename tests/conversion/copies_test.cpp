@@ -9,7 +9,6 @@ namespace drf::conversion {
 namespace {
 
 using namespace drf::literals;
-using testing::ElementsAre;
 using testing::Pair;
 using testing_host::InstalledHost;
 namespace natures = samplehost::release35;

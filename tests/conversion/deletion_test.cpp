@@ -65,12 +65,7 @@ TEST_F(DeletionFixture, ARuleMayNameOnlyATableOfTheDataFolderAndCallOnlyBuiltInF
 
     auto before = ledgerLines();
     rules({{.type = 5, .active = true, .table = "..\\Datadrf\\foncier", .champ = "propr"}});
-    try {
-        installed.convert(1, {});
-        FAIL() << "the conversion must refuse the rule";
-    } catch (const Error& e) {
-        EXPECT_THAT(e.what(), HasSubstr("foncier"));
-    }
+    EXPECT_THAT([&] { installed.convert(1, {}); }, testing::ThrowsMessage<Error>(HasSubstr("foncier")));
     EXPECT_EQ(ledgerLines(), before);
 }
 

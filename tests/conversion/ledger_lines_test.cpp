@@ -30,6 +30,7 @@ Mvtecr common(int propr)
 std::vector<std::pair<int, int>> numbers(const std::vector<Mvtecr>& lines)
 {
     std::vector<std::pair<int, int>> out;
+    out.reserve(lines.size());
     for (const auto& l : lines)
         out.emplace_back(l.ecriture, l.ligne);
     return out;

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <map>
-#include <ranges>
 #include <string>
 #include <vector>
 
@@ -143,7 +142,7 @@ struct ChargeFixture : testing::Test
     /// The last charge nature of `code`.
     tables::Nature& charge(int code)
     {
-        auto found = std::ranges::find(run.charges | std::views::reverse, code, &tables::Nature::code);
+        auto found = std::ranges::find(run.charges.rbegin(), run.charges.rend(), code, &tables::Nature::code);
         return *found;
     }
 

@@ -8,7 +8,7 @@ using testing::IsEmpty;
 
 struct ChargePayments : ChargeFixture
 {
-    static v35::Compta paid(v35::Compta row, v35::PaymentSlot slot)
+    static v35::Compta paid(v35::Compta row, const v35::PaymentSlot& slot)
     {
         row.setSlot(slot);
         return row;

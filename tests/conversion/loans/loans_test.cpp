@@ -35,6 +35,7 @@ Date day(int d, int m, int y = 2011)
 std::vector<std::string> cents(const std::vector<tables::Annuite>& rows, Decimal tables::Annuite::*field)
 {
     std::vector<std::string> out;
+    out.reserve(rows.size());
     for (const auto& row : rows)
         out.push_back((row.*field).round(2).toString(2));
     return out;

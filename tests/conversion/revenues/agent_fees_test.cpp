@@ -28,6 +28,7 @@ TEST(AgentFees, OnlyAFeeWithNoPaymentInAnySlotIsTakenAsPaidOnItsDate)
     honorcompta(rows, 1, feeNature);
 
     std::vector<std::string> firstSlots;
+    firstSlots.reserve(rows.size());
     for (const auto& row : rows)
         firstSlots.push_back(row.dat2.french() + " " + row.mreglt.toString(2));
     EXPECT_THAT(firstSlots, ElementsAre("31/03/2011 60.00",
