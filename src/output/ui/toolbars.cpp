@@ -32,7 +32,7 @@ void registerOutputToolbars(explorer::ToolbarRegistry& registry)
 }
 
 void registerOutputToolbars(explorer::ToolbarRegistry& registry,
-                            std::shared_ptr<toolbars::ToolbarServices> services)
+                            const std::shared_ptr<toolbars::ToolbarServices>& services)
 {
     registry.add(
         "clstbannexes", factory(services, [](GroupToolbar& toolbar) {

@@ -19,6 +19,6 @@ void registerOutputToolbars(explorer::ToolbarRegistry& registry);
 
 /// The same with the services given, which the toolbars share.
 void registerOutputToolbars(explorer::ToolbarRegistry& registry,
-                            std::shared_ptr<toolbars::ToolbarServices> services);
+                            const std::shared_ptr<toolbars::ToolbarServices>& services);
 
 } // namespace drf

@@ -173,6 +173,7 @@ struct Bench
         }
         std::sort(placed.begin(), placed.end());
         std::vector<std::string> captions;
+        captions.reserve(placed.size());
         for (auto& [place, caption] : placed)
             captions.push_back(std::move(caption));
         return captions;

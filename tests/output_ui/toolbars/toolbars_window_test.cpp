@@ -34,7 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
-using ::testing::IsEmpty;
 
 std::string readText(const fs::path& file)
 {

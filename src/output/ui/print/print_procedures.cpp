@@ -46,15 +46,15 @@ void openIfWritten(explorer::ListWindow& window, const std::optional<std::filesy
 void registerWriters(Procedures& procedures, explorer::ListWindow& window)
 {
     const auto sources = [&window](int propr) { return xfdf::readFormSources(window.installation(), propr); };
-    procedures.add("PDF",
-                   [&window, sources](int propr, std::string form, int meuble, std::optional<Value> saved) {
-                       openIfWritten(window, xfdf::PDF(sources(propr), form, meuble, flagOrFalse(saved)));
-                   });
-    procedures.add(
-        "PDF2072S", [&window, sources](int propr, std::string form, int meuble, std::optional<Value> saved) {
-            openIfWritten(window, xfdf::PDF2072S(sources(propr), form, meuble, flagOrFalse(saved)));
-        });
-    procedures.add("PDF2072SAN1", [&window, sources](int propr, std::string form, int meuble, int mode,
+    procedures.add("PDF", [&window, sources](int propr, const std::string& form, int meuble,
+                                             const std::optional<Value>& saved) {
+        openIfWritten(window, xfdf::PDF(sources(propr), form, meuble, flagOrFalse(saved)));
+    });
+    procedures.add("PDF2072S", [&window, sources](int propr, const std::string& form, int meuble,
+                                                  const std::optional<Value>& saved) {
+        openIfWritten(window, xfdf::PDF2072S(sources(propr), form, meuble, flagOrFalse(saved)));
+    });
+    procedures.add("PDF2072SAN1", [&window, sources](int propr, const std::string& form, int meuble, int mode,
                                                      std::optional<int> building, std::optional<int> lot) {
         if (mode != static_cast<int>(xfdf::Annex1Mode::EveryAddress) &&
             mode != static_cast<int>(xfdf::Annex1Mode::OneAddress))
@@ -62,12 +62,14 @@ void registerWriters(Procedures& procedures, explorer::ListWindow& window)
         openEach(window, xfdf::PDF2072SAN1(sources(propr), form, meuble, static_cast<xfdf::Annex1Mode>(mode),
                                            building.value_or(0), lot.value_or(0)));
     });
-    procedures.add("PDF2072SAN2", [&window, sources](int propr, std::string form, int associate, int meuble) {
-        openEach(window, xfdf::PDF2072SAN2(sources(propr), form, associate, meuble));
-    });
-    procedures.add("PDFassoc", [&window, sources](int propr, std::string form, int associate, int meuble) {
-        openIfWritten(window, xfdf::PDFassoc(sources(propr), form, associate, meuble));
-    });
+    procedures.add("PDF2072SAN2",
+                   [&window, sources](int propr, const std::string& form, int associate, int meuble) {
+                       openEach(window, xfdf::PDF2072SAN2(sources(propr), form, associate, meuble));
+                   });
+    procedures.add("PDFassoc",
+                   [&window, sources](int propr, const std::string& form, int associate, int meuble) {
+                       openIfWritten(window, xfdf::PDFassoc(sources(propr), form, associate, meuble));
+                   });
 }
 
 } // namespace
@@ -85,7 +87,7 @@ void registerPrinting(Procedures& procedures, explorer::ListWindow& window)
         imprimreportdrf(window, propr, imm, lot, window.reportOutput());
     });
     procedures.add("imprimreportdrfname",
-                   [&window](int propr, int imm, int lot, const Value&, std::string layout) {
+                   [&window](int propr, int imm, int lot, const Value&, const std::string& layout) {
                        imprimreportdrfname(window, propr, imm, lot, layout, window.reportOutput());
                    });
     procedures.add("imprimreportdrftaux", [&window](int propr, int imm, int lot) {
