@@ -26,7 +26,7 @@ std::string tagNameOf(const IndexKey& key)
 
 std::string checkedTagName(const NewTag& tag, const std::string& fileName)
 {
-    const auto name = toUpper(tag.name);
+    auto name = toUpper(tag.name);
     const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
     });

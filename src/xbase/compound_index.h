@@ -83,6 +83,7 @@ struct IndexEntry
 {
     IndexKey key;
     std::uint32_t recno = 0;
+    // NOLINTNEXTLINE(modernize-use-nullptr): the check misreads the defaulted comparison
     friend auto operator<=>(const IndexEntry&, const IndexEntry&) = default;
 };
 

@@ -217,6 +217,7 @@ void replaceFiles(Table& table, const std::vector<std::pair<fs::path, fs::path>>
         impl.file.reset();
     }
     std::vector<platform::FileSwap> swaps;
+    swaps.reserve(renames.size());
     for (const auto& [from, to] : renames)
         swaps.push_back({from, to, asidePath(to)});
     try {

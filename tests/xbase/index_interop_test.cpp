@@ -79,6 +79,7 @@ TEST(IndexInterop, AnotherReaderListsATreeThreeLevelsDeepAfterRandomChanges)
     }
 
     std::vector<std::string> expectedNames;
+    expectedNames.reserve(names.size());
     for (const auto& [key, recno] : names)
         expectedNames.push_back(fmt::format("{} {}", trimRight(key), recno));
     EXPECT_EQ(listed(path, "char", "NOM"), expectedNames);

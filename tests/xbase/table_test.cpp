@@ -111,7 +111,7 @@ TEST(Table, AWholeNumberIsStoredAsTheSameDecimalWouldBe)
                 wholeError = error.what();
             }
             try {
-                exact.setNumber(field, Decimal(value));
+                exact.setNumber(field, Decimal::fromInteger(value));
             } catch (const Error& error) {
                 exactError = error.what();
             }
