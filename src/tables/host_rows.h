@@ -301,6 +301,8 @@ constexpr int benefitPayer = 21;    ///< the line on the housing-benefit account
 } // namespace rent_line
 
 /// `mvtecr`: one line of an entry of the ledger; key (propr, ecriture, ligne).
+/// Its members keep the table's column order, which the lines spelt out field by field follow.
+// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): in the table's column order
 struct Mvtecr
 {
     int code_fic = 0;     ///< record identifier
