@@ -36,6 +36,7 @@
 #include <thread>
 #include <vector>
 
+// NOLINTNEXTLINE(readability-redundant-declaration): POSIX has the program declare it itself
 extern char** environ;
 
 namespace drf::faults {
@@ -91,6 +92,7 @@ public:
         : errors_(std::move(errors))
     {
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (const auto& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
@@ -98,6 +100,7 @@ public:
         for (char** variable = environ; *variable != nullptr; ++variable)
             environment.emplace_back(*variable);
         std::vector<char*> envp;
+        envp.reserve(environment.size() + 1);
         for (auto& variable : environment)
             envp.push_back(variable.data());
         envp.push_back(nullptr);
@@ -236,8 +239,9 @@ std::vector<std::string> mixed(const Snapshot& now, const std::vector<const Snap
     for (const auto& [table, owners] : keys)
         for (int owner : owners) {
             const auto rows = rowsOf(now, table, owner);
-            if (std::none_of(accepted.begin(), accepted.end(),
-                             [&](const Snapshot* s) { return rowsOf(*s, table, owner) == rows; }))
+            if (std::none_of(accepted.begin(), accepted.end(), [&, &table = table](const Snapshot* s) {
+                    return rowsOf(*s, table, owner) == rows;
+                }))
                 found.push_back(table + (owner < 0 ? " (structure)" : " owner " + std::to_string(owner)));
         }
     return found;
@@ -369,9 +373,11 @@ protected:
         }
         const auto own = snapshot(trial, job.wholeTables, true);
         std::vector<Snapshot> ownAccepted;
+        ownAccepted.reserve(accepted.size());
         for (const auto* state : accepted)
             ownAccepted.push_back(tablesOf(*state, own));
         std::vector<const Snapshot*> states;
+        states.reserve(ownAccepted.size());
         for (const auto& state : ownAccepted)
             states.push_back(&state);
         EXPECT_THAT(mixed(own, states), ::testing::IsEmpty()) << "the module's own tables after " << what;
