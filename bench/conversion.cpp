@@ -64,7 +64,7 @@ void OneOwner(benchmark::State& state)
     auto& installed = largeHost();
     auto services = calculation(installed);
     services.calculdrf(owners / 2, settings2011());
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         services.calculdrf(owners / 2, settings2011());
 }
 BENCHMARK(OneOwner)->Unit(benchmark::kMillisecond);
@@ -73,7 +73,7 @@ void AllOwners(benchmark::State& state)
 {
     auto& installed = largeHost();
     auto services = calculation(installed);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         services.calculdrftspropr(settings2011(), installed.feedback);
 }
 BENCHMARK(AllOwners)->Unit(benchmark::kSecond)->Iterations(1);

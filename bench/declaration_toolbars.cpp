@@ -53,13 +53,14 @@ tables::Installation& installation()
 /// What the window is made with: messages recorded, no dialog, no timer firing.
 shell::MainWindowSetup setup(RecordingFeedback& feedback, const platform::TemporaryFolder& temporary)
 {
-    return {.installation = installation(),
-            .settingsFile = installation().velmdrf / "drf.ini",
-            .temporary = temporary,
-            .askPassword = [](QWidget*, std::optional<int>) { return false; },
-            .askHostFolder = [](QWidget*, const QString&) { return std::optional<fs::path>(); },
-            .autoCalculationDelay = 3600 * 1000,
-            .feedback = &feedback};
+    return {
+        .installation = installation(),
+        .settingsFile = installation().velmdrf / "drf.ini",
+        .temporary = temporary,
+        .askPassword = [](QWidget*, std::optional<int>) { return false; },
+        .askHostFolder = [](QWidget*, const shell::HostFolderQuestion&) { return std::optional<fs::path>(); },
+        .autoCalculationDelay = 3600 * 1000,
+        .feedback = &feedback};
 }
 
 void StartToFirstList(benchmark::State& state)
@@ -68,7 +69,7 @@ void StartToFirstList(benchmark::State& state)
     platform::TemporaryFolder temporary(fs::temp_directory_path());
     installation();
     int rows = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         shell::MainWindow window(setup(feedback, temporary));
         window.resize(1000, 700);
         window.show();
@@ -103,7 +104,7 @@ void OwnerClickShowsTheReturnByAddress(benchmark::State& state)
         return;
     }
     std::size_t next = 1;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         explorer.trchange(owners[next]);
         QApplication::processEvents();
         next = (next + 1) % owners.size();

@@ -181,7 +181,7 @@ LargeHost& host()
 void OwnerView(benchmark::State& state)
 {
     auto& large = host();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         auto view = drf(large.installation, TreeNode::ownerNode(benchedOwner), 0);
         benchmark::DoNotOptimize(view);
         if (view.resultatadr.empty() || view.resultatadr.back().montant[7].isZero())
@@ -193,7 +193,7 @@ BENCHMARK(OwnerView)->Unit(benchmark::kMillisecond);
 void OwnerForm(benchmark::State& state)
 {
     auto& large = host();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         auto sources = xfdf::readFormSources(large.installation, benchedOwner);
         auto file = xfdf::PDF(sources, "2044", 0, true);
         if (!file)
@@ -207,7 +207,7 @@ void ViewInMemory(benchmark::State& state)
     auto& large = host();
     auto owner = readOwnerDeclaration(large.installation, benchedOwner);
     auto engine = formEngine(readCerfaTables(large.installation.velmdrfd), owner.lots);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(drf(owner, TreeNode::ownerNode(benchedOwner), 0, engine));
 }
 BENCHMARK(ViewInMemory)->Unit(benchmark::kMillisecond);

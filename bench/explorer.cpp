@@ -97,7 +97,7 @@ void LotsTree(benchmark::State& state)
 {
     const auto& folders = installation();
     CurrentSelection selection{500, 1, 5, ""};
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         auto tree = fillByLevel(folders.velmdata, 123, "PIL", "Lots", false, selection);
         benchmark::DoNotOptimize(tree.nodes.data());
         state.counters["nodes"] = static_cast<double>(tree.nodes.size());
@@ -114,7 +114,7 @@ void LedgerList(benchmark::State& state)
     Workspace workspace;
     Variables publics;
     RecordingFeedback feedback;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         CountingPane pane;
         ListEnvironment environment{folders, window, workspace, publics, nullptr, nullptr, nullptr, feedback};
         if (!fillList(pane, environment, "Ecritures"))

@@ -61,7 +61,7 @@ void AddRows(benchmark::State& state)
     control.show();
     fillColumns(control);
     const int rows = static_cast<int>(state.range(0));
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         control.lvclearlist();
         for (int row = 0; row < rows; ++row)
             control.setLvlistdata(control.lvadditem(rowText(row)), row);
@@ -77,7 +77,7 @@ void SortByColumn(benchmark::State& state)
     drf::explorer::ExplorerControl control;
     showFilled(control, 100'000);
     const int column = static_cast<int>(state.range(0));
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         control.sortByColumn(column);
         QCoreApplication::processEvents();
     }
@@ -90,7 +90,7 @@ void ScrollAPage(benchmark::State& state)
     drf::explorer::ExplorerControl control;
     showFilled(control, 100'000);
     int row = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         row = (row + 25) % 100'000;
         control.setLvListIndex(row);
         control.listView()->viewport()->repaint();
@@ -105,7 +105,7 @@ void ExportList(benchmark::State& state)
     showFilled(control, static_cast<int>(state.range(0)));
     QCoreApplication::processEvents();
     const auto file = std::filesystem::temp_directory_path() / "drf-bench-liste.xlsx";
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         drf::shell::writeWorkbook(drf::shell::listOnDisplay(control), file);
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
     std::filesystem::remove(file);

@@ -30,7 +30,7 @@ void filterRows(benchmark::State& state, const char* text)
     Expression filter = Expression::parse(text);
     filter.bind(&rows, nullptr);
     Cursor::RowView row = rows.row(0);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             row.moveTo(i);
@@ -70,7 +70,7 @@ void selectIntoCursor(benchmark::State& state)
     context.workspace = &workspace;
     context.locals = &locals;
     Interpreter interpreter(context);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         interpreter.run("SELECT *, RECNO() AS code_fic FROM resultat WHERE &sqlclauselv INTO CURSOR ZSQL",
                         "bench");
     state.SetItemsProcessed(state.iterations() * 100'000);

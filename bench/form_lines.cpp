@@ -103,7 +103,7 @@ void ViewOfOneOwnerOverEightColumns(benchmark::State& state)
     const CerfaTables tables = mappingTables();
     const std::vector<tables::Foncier> rows = paidRows();
     const std::vector<tables::Lot> lots = lotRecords();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const FormMapping mapping("2044", tables);
         const Dwellings dwellings(lots);
         benchmark::DoNotOptimize(bouclelecture(mapping, owner, rows, dwellings));

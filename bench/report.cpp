@@ -80,7 +80,7 @@ void reportOfFiveThousandRows(benchmark::State& state)
     application();
     GrandLedger report;
     int pages = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         pages = report.run(report::Pdf{report.folder.path() / "grandlivre.pdf"});
     state.counters["pages"] = pages;
 }
@@ -100,7 +100,7 @@ void previewOfFiveThousandRows(benchmark::State& state)
     });
     closer.start(1);
     int pages = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         pages = report.run(report::Preview{});
     state.counters["pages"] = pages;
 }

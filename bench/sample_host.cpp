@@ -28,7 +28,7 @@ const fs::path& largeHostFolder()
 
 void BookTheLargeHost(benchmark::State& state)
 {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         samplehost::SampleHost host;
         samplehost::buildLargeHost(host);
         benchmark::DoNotOptimize(host.ledger.data());
@@ -42,7 +42,7 @@ void WriteTheLargeHost(benchmark::State& state)
     samplehost::SampleHost host;
     samplehost::buildLargeHost(host);
     auto folder = fs::temp_directory_path() / ("drf-bench-write-" + std::to_string(std::random_device{}()));
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         host.write(folder);
     fs::remove_all(folder);
 }
@@ -52,7 +52,7 @@ void PlainReadOfTheLedgerFile(benchmark::State& state)
 {
     auto path = largeHostFolder() / "mvtecr.dbf";
     std::vector<char> buffer(1 << 20);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         std::ifstream in(path, std::ios::binary);
         std::size_t total = 0;
         while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
@@ -65,7 +65,7 @@ BENCHMARK(PlainReadOfTheLedgerFile)->Unit(benchmark::kMillisecond);
 void DecodeTheWholeLedgerIntoRows(benchmark::State& state)
 {
     auto table = xbase::Table::open(largeHostFolder() / "mvtecr.dbf", xbase::OpenMode::ReadOnly);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         auto rows = tables::readAll<tables::Mvtecr>(table);
         benchmark::DoNotOptimize(rows.data());
         state.counters["rows"] = static_cast<double>(rows.size());
@@ -76,7 +76,7 @@ BENCHMARK(DecodeTheWholeLedgerIntoRows)->Unit(benchmark::kMillisecond);
 void DecodeWhatTheAllocationReads(benchmark::State& state)
 {
     auto table = xbase::Table::open(largeHostFolder() / "mvtecr.dbf", xbase::OpenMode::ReadOnly);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         auto rows = tables::readAll<tables::Mvtecr>(
             table, {"propr",     "imm",     "lot",    "ecriture", "ligne",    "date",     "typtiers",
                     "code",      "compte",  "libel",  "mtdebt",   "mtcrdt",   "lettrage", "piece",

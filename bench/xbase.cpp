@@ -144,7 +144,7 @@ void plainRead(benchmark::State& state)
 {
     auto file = platform::File::open(ledgerPath(), platform::OpenMode::Read);
     std::string block(1 << 20, '\0');
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         std::uint64_t total = 0;
         for (std::uint64_t at = 0;; at += block.size()) {
             auto n = file.readAt(at, block);
@@ -161,7 +161,7 @@ void pickOneOwner(benchmark::State& state)
 {
     auto table = Table::open(ledgerPath(), OpenMode::Shared);
     int montant = table.requireField("mtdebt");
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         Decimal total;
         for (auto recno : table.seek("propr", Value(42))) {
             auto row = table.read(recno);
@@ -176,7 +176,7 @@ void pickOneOwnerByScan(benchmark::State& state)
     auto table = Table::open(ledgerPath(), OpenMode::Shared);
     int propr = table.requireField("propr");
     int montant = table.requireField("mtdebt");
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         Decimal total;
         RecordReader reader(table);
         while (auto row = reader.next())
@@ -190,7 +190,7 @@ void decodeAll(benchmark::State& state)
 {
     auto table = Table::open(ledgerPath(), OpenMode::Shared);
     std::vector<LedgerLine> lines;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         lines.clear();
         lines.reserve(table.recordCount());
         RecordReader reader(table);
@@ -233,7 +233,7 @@ void appendInOneTransaction(benchmark::State& state)
     lines.reserve(appendedRows);
     for (int n = 0; n < appendedRows; ++n)
         lines.push_back(lineValues(n));
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         state.PauseTiming();
         for (auto extension : {".dbf", ".cdx"})
             fs::remove(fs::path(path).replace_extension(extension));

@@ -55,7 +55,7 @@ CompoundIndex openCopy(std::shared_ptr<std::vector<std::uint8_t>>& bytes)
 
 void appendToIdTag(benchmark::State& state)
 {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         state.PauseTiming();
         std::shared_ptr<std::vector<std::uint8_t>> bytes;
         auto index = openCopy(bytes);
@@ -76,7 +76,7 @@ void appendToOwnerTag(benchmark::State& state)
         keys.push_back(ownerKey(random() % owners));
     if (state.range(0) == 1)
         std::sort(keys.begin(), keys.end());
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         state.PauseTiming();
         std::shared_ptr<std::vector<std::uint8_t>> bytes;
         auto index = openCopy(bytes);
@@ -94,7 +94,7 @@ void findOneOwner(benchmark::State& state)
     auto index = openCopy(bytes);
     const auto tag = *index.findTag("OWNER");
     const auto wanted = ownerKey(4242);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         std::size_t rows = 0;
         for (auto cursor = index.seek(tag, wanted); !cursor.atEnd() && cursor.entry().key == wanted;
              cursor.next())
