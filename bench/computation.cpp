@@ -372,7 +372,7 @@ void AllOwners(benchmark::State& state)
     RecordingFeedback feedback;
     std::size_t rows = 0;
     std::vector<double> seconds;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         auto results = calculdrftspropr(installation, settings2011(), feedback);
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -391,7 +391,7 @@ void OneOwner(benchmark::State& state)
 {
     const auto& installation = host(999);
     std::size_t rows = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         rows = calculdrf(installation, 500, settings2011()).rows;
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["peak_MB"] = peakMegabytes();
@@ -406,7 +406,7 @@ void Allocation(benchmark::State& state)
     auto books = readBooks(installation, allocation, std::nullopt);
     auto shared = readSharedTables(installation);
     std::size_t rows = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         rows = 0;
         for (const auto& [code, owner] : books)
             rows += ventilreglt(owner, shared, allocation).size();
