@@ -74,7 +74,7 @@ fs::path Drfkov(const tables::Installation& installation, const platform::Automa
     const auto name = activeSession(installation, classes, session);
     if (name.empty() || !isPlainFolderName(name))
         return installation.velmdata;
-    const auto folder = installation.vpathinit / platform::fromUtf8(name);
+    auto folder = installation.vpathinit / platform::fromUtf8(name);
     std::error_code error;
     if (!fs::is_directory(folder, error))
         return installation.velmdata;

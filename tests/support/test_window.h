@@ -211,6 +211,7 @@ inline std::string pdfText(const std::filesystem::path& file)
 inline std::vector<std::string> captions(const std::vector<PopupItem>& items)
 {
     std::vector<std::string> shown;
+    shown.reserve(items.size());
     for (const auto& item : items)
         shown.push_back(item.separator ? "-" : (item.checked ? "[x] " : "") + item.caption);
     return shown;

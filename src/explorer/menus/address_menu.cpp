@@ -99,6 +99,7 @@ void menuchxadr(ListWindow& window, int colonne)
     const int propr = window.state().selection.ecpropr;
     const auto addresses = ownerAddresses(window.installation(), propr);
     std::vector<PopupItem> items;
+    items.reserve(addresses.size() + 2);
     for (const auto& address : addresses)
         items.push_back({.caption = address.nom, .checked = address.col == colonne});
     items.push_back({.separator = true});

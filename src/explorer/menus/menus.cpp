@@ -95,6 +95,7 @@ bool menucontextuel2(std::string_view listName, ListWindow& window)
     if (rows.empty())
         return false;
     std::vector<PopupItem> items;
+    items.reserve(rows.size());
     for (const auto& row : rows)
         items.push_back(isSeparator(row.libelle) ? PopupItem{.separator = true}
                                                  : PopupItem{.caption = std::string(trim(row.libelle))});
@@ -113,6 +114,7 @@ bool menucontextuelcmd(std::string_view menuName, ListWindow& window)
         return false;
     const auto values = placeholderValues(window);
     std::vector<PopupItem> items;
+    items.reserve(rows.size());
     for (const auto& row : rows)
         items.push_back(menuItem(window, menuCaption(row.libelle, values), row));
     const int chosen = window.popup(items);
@@ -128,6 +130,7 @@ bool menucontextuelimp(std::string_view listName, ListWindow& window)
     if (rows.empty())
         return false;
     std::vector<PopupItem> items;
+    items.reserve(rows.size());
     for (const auto& row : rows)
         items.push_back(menuItem(window, row.libelle, row));
     const int chosen = window.popup(items);

@@ -26,7 +26,7 @@ int showPopupAtCursor(QWidget* parent, const std::vector<PopupItem>& items)
             actions.push_back(menu.addSeparator());
             continue;
         }
-        const QString indent(std::max(item.level - 1, 0) * indentPerLevel, u' ');
+        const QString indent(static_cast<qsizetype>(std::max(item.level - 1, 0)) * indentPerLevel, u' ');
         // An "&" in a caption is text, not the mark of a keyboard shortcut.
         QString caption = indent + QString::fromStdString(item.caption).replace(u'&', QStringLiteral("&&"));
         QAction* action = menu.addAction(item.picture, caption);

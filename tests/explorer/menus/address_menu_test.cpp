@@ -29,6 +29,7 @@ tables::Lot place(int propr, int imm, int code, int general, const char* nom)
 std::vector<std::string> rows(const std::vector<tables::Cmodeselect>& choice)
 {
     std::vector<std::string> shown;
+    shown.reserve(choice.size());
     for (const auto& c : choice)
         shown.push_back(std::to_string(c.propr) + ":" + std::to_string(c.imm) + "/" + std::to_string(c.lot) +
                         "@" + std::to_string(c.col));

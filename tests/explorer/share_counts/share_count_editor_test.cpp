@@ -311,7 +311,8 @@ TEST_F(ShareCounts, AnEditWritesOnlyItsSixFieldsAndOutsideReadersFindEveryOtherB
     ASSERT_EQ(after.size(), before.size());
     const auto table = xbase::Table::open(lotFile(), xbase::OpenMode::ReadOnly);
     const auto& fields = table.fields();
-    const auto record = static_cast<std::size_t>(table.headerLength() + 2 * table.recordLength());
+    const auto record =
+        static_cast<std::size_t>(table.headerLength()) + 2 * static_cast<std::size_t>(table.recordLength());
     std::string expected = before;
     for (const char* name : {"NOM", "NBMILL1"}) {
         const auto& field = fields[static_cast<std::size_t>(table.requireField(name))];
