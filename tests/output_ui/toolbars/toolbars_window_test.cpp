@@ -13,12 +13,17 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -336,6 +341,45 @@ std::map<std::string, int> menuSizes(const tables::Installation& installation, s
         if (trim(row.type) == type && std::stoi(std::string(trim(row.nbar))) > 0)
             ++sizes[std::string(trim(row.nomform))];
     return sizes;
+}
+
+TEST(ToolbarsInTheWindow, TheLedgerListsOfAComputedOwnerShowTheirDatesAndColumnTitlesWhole)
+{
+    Module module;
+    Started started(module);
+    started.open(1, 1);
+    started.explorer().trchange(started.node(1, "001"));
+    started.press(1);
+    const QRegularExpression date(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
+    // The "Détails" lists, then the accounts of "Consultation".
+    for (const auto& [group, item] : {std::pair{2, 1}, {2, 2}, {2, 3}, {2, 4}, {4, 8}}) {
+        started.open(group, item);
+        started.explorer().trchange(started.node(1, "001"));
+        const auto* view = started.explorer().listView();
+        const auto* model = view->model();
+        const auto* header = view->header();
+        SCOPED_TRACE(started.list());
+        ASSERT_GT(model->rowCount(), 0);
+        const int headerMargins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const auto title = model->headerData(column, Qt::Horizontal).toString();
+            EXPECT_LE(header->fontMetrics().horizontalAdvance(title) + headerMargins,
+                      header->sectionSize(column))
+                << title.toStdString();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const auto cell = model->index(row, column).data().toString().trimmed();
+                if (date.match(cell).hasMatch()) {
+                    // The width that the view's own delegate asks to draw the cell whole.
+                    QStyleOptionViewItem option;
+                    option.initFrom(view);
+                    const auto index = model->index(row, column);
+                    EXPECT_LE(view->itemDelegateForIndex(index)->sizeHint(option, index).width(),
+                              view->columnWidth(column))
+                        << title.toStdString() << " " << cell.toStdString();
+                }
+            }
+        }
+    }
 }
 
 TEST(ToolbarsInTheWindow, EveryShippedListAtEveryNodeLevelAndEveryMenuEntryRunWithoutError)
