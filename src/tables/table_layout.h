@@ -337,7 +337,8 @@ std::vector<std::uint32_t> writeRows(xbase::Table& table, const TableLayout<Row>
                                      std::span<const Row> rows, std::span<const std::uint32_t> places,
                                      FieldNames names = {})
 {
-    // Rewrites go to the table in groups, whose runs of consecutive places it reads in one go.
+    // Rewrites go to the table in groups, whose runs of consecutive places it reads in one go; the
+    // buffers of a group are reused by the next.
     constexpr std::size_t rewritesPerCall = 1024;
     Binding<Row> binding(table, layout, names);
     std::vector<std::uint32_t> recnos;
@@ -347,22 +348,25 @@ std::vector<std::uint32_t> writeRows(xbase::Table& table, const TableLayout<Row>
     std::vector<std::uint32_t> rewritePlaces;
     std::vector<xbase::RecordBuffer> rewrites;
     auto rewriteHeld = [&] {
-        table.update(rewritePlaces, rewrites);
+        table.update(rewritePlaces, std::span(rewrites).first(rewritePlaces.size()));
         rewritePlaces.clear();
-        rewrites.clear();
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        record = blank;
-        binding.write(rows[i], record);
         std::uint32_t place = i < places.size() ? places[i] : 0;
         if (place == 0) {
+            record = blank;
+            binding.write(rows[i], record);
             recnos.push_back(table.append(record));
             continue;
         }
+        if (rewritePlaces.size() == rewrites.size())
+            rewrites.push_back(blank);
+        else
+            rewrites[rewritePlaces.size()] = blank;
+        binding.write(rows[i], rewrites[rewritePlaces.size()]);
         recnos.push_back(place);
         rewritePlaces.push_back(place);
-        rewrites.push_back(record);
-        if (rewrites.size() == rewritesPerCall)
+        if (rewritePlaces.size() == rewritesPerCall)
             rewriteHeld();
     }
     rewriteHeld();
