@@ -293,7 +293,7 @@ TEST(Transaction, UpdatingManyRowsAtOnceWritesWhatOneCallEachWould)
         for (auto recno : rewritten) {
             auto& row = rows.emplace_back(ledger.read(recno));
             row.setInteger(1, 2);
-            row.setNumber(2, Decimal(recno) + 0.25_eur);
+            row.setNumber(2, Decimal::fromInteger(recno) + 0.25_eur);
             row.setMemo(3, "repris " + std::to_string(recno));
         }
         return rows;
