@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fmt/format.h>
+#include <iterator>
 #include <numeric>
 #include <set>
 #include <thread>
@@ -202,7 +203,8 @@ Placement placeRows(const std::vector<Foncier>& rows, const RowsByOwner& stored,
     }
     for (int owner : computed)
         if (auto found = stored.find(owner); found != stored.end())
-            placement.spare.insert(placement.spare.end(), found->second.begin() + used[owner],
+            placement.spare.insert(placement.spare.end(),
+                                   std::next(found->second.begin(), static_cast<std::ptrdiff_t>(used[owner])),
                                    found->second.end());
     std::ranges::sort(placement.spare);
     return placement;

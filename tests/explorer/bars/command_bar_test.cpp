@@ -2,8 +2,8 @@
 
 #include "explorer/bars/filter_dialog.h"
 #include "explorer/bars/help_image.h"
-#include "support/test_window.h"
 #include "explorer/toolbars.h"
+#include "support/test_window.h"
 
 #include <gmock/gmock.h>
 

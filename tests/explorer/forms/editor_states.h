@@ -3,9 +3,9 @@
 /// program tells: a test binary instantiates `EditorStates` with the editors that it links. The
 /// header defines the test itself, so include it in one source file of a binary only.
 
-#include "support/test_window.h"
 #include "explorer/forms/record_form.h"
 #include "explorer/forms/record_source.h"
+#include "support/test_window.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

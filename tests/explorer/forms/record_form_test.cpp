@@ -1,8 +1,8 @@
-#include "support/test_window.h"
 #include "explorer/forms/editor_states.h"
 #include "explorer/forms/metadata_editors.h"
 #include "explorer/forms/record_form.h"
 #include "explorer/forms/record_source.h"
+#include "support/test_window.h"
 #include "xbase/file_faults.h"
 #include "xbase/other_program.h"
 
