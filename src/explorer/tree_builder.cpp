@@ -445,7 +445,8 @@ namespace {
 
 constexpr int redText = 255; ///< RGB(255, 0, 0) as the control stores colours
 
-/// The node cargo and level code of the tree tab bar on display, for its selected tab.
+/// The node cargo and level code of the tree tab bar on display, for its selected tab. A bar
+/// without a record gives no cargo and no level.
 TreeBar treeBarOf(const ExplorerControl& control, const TreeEnvironment& environment,
                   std::string_view treeName)
 {
@@ -457,11 +458,10 @@ TreeBar treeBarOf(const ExplorerControl& control, const TreeEnvironment& environ
     auto ztab = xbase::Table::open(platform::findNoCase(folder, file).value_or(folder / file),
                                    xbase::OpenMode::ReadOnly);
     auto records = tables::readWhere<tables::Ztab>(
-        ztab, {"bname", "type", "filtre", "columnw"}, [&](const tables::Ztab& z) {
-            return equalsNoCase(trim(z.type), "TRB") && equalsNoCase(trim(z.bname), bar);
-        });
+        ztab, {"bname", "type", "filtre", "columnw"},
+        [&](const tables::Ztab& z) { return trim(z.type) == "TRB" && trim(z.bname) == trim(bar); });
     if (records.empty())
-        throw Error("Barre d'arbres inconnue : « " + bar + " » (aucun enregistrement TRB dans ztab)");
+        return {};
     const int tab = control.trtabsselected();
     return {std::string(trim(SuiteTexte(tab, records.front().filtre))),
             static_cast<int>(SuiteNombre(tab, records.front().columnw).truncated())};
@@ -493,9 +493,11 @@ void appendNodes(ExplorerControl& control, const TreeFill& fill)
             control.setTrnodefontbold(n, 2);
         if (node.red)
             control.setTrnodeforecolor(n, redText);
-        control.setTrnodeexpanded(n, node.expanded);
         control.setTrnodedata(n, node.data);
-        control.setTrnodecargo(n, QString::fromStdString(node.cargo));
+        if (!node.cargo.empty())
+            control.setTrnodecargo(n, QString::fromStdString(node.cargo));
+        if (node.expanded)
+            control.setTrnodeexpanded(n, true);
     }
     control.setTrpicxoffset(0);
 }
@@ -507,6 +509,8 @@ void showNoOwner(ExplorerControl& control, const TreeEnvironment& environment)
     control.lvclearcolumns();
     control.setLvsortarrows(true);
     control.setLvdisplay(false);
+    if (environment.dropToolbar)
+        environment.dropToolbar();
     if (environment.showToolbar)
         environment.showToolbar(false);
 }
@@ -517,6 +521,7 @@ int fillHostTree(ExplorerControl& control, TreeEnvironment& environment, std::st
 {
     control.trclearnodes();
     control.setTrdisplay(true);
+    control.setTrvisible(true);
     control.setTrpicturetype(1);
     setUpTreeColumns(control);
     const TreeBar bar = treeBarOf(control, environment, treeName);
@@ -527,8 +532,9 @@ int fillHostTree(ExplorerControl& control, TreeEnvironment& environment, std::st
             ? fillAllTenants(velmdata, bar.cargo, expanded)
             : fillByLevel(velmdata, level, treeName, bar.cargo, expanded, environment.window.selection);
     appendNodes(control, fill);
+    // The complete list of tenants has no owner nodes: it counts none.
+    environment.window.tree.cptrpropr = fill.ownerCount;
     if (level != static_cast<int>(TreeLevel::AllTenants)) {
-        environment.window.tree.cptrpropr = fill.ownerCount;
         if (fill.ownerCount == 0)
             showNoOwner(control, environment);
         else if (environment.showToolbar)
@@ -560,8 +566,11 @@ void trmeplist(ExplorerControl& control, TreeEnvironment& environment, std::stri
     control.lvclearlist();
     control.lvclearcolumns();
     control.setLvtitletext({});
+    if (environment.dropToolbar)
+        environment.dropToolbar();
     if (treeName == trees::annexes) {
         control.setTrtitletext("Liste des tables");
+        // The tab bar's set-up cleared the columns; the tables' names are in "Nom".
         setUpTreeColumns(control);
         appendNodes(control, annexesTree(expanded));
     } else if (treeName == trees::empty) {

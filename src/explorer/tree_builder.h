@@ -101,10 +101,14 @@ struct TreeEnvironment
     WindowState& window;
     std::function<void(const std::string& listTabs)> showListTabs; ///< `LVMEPGEN`
     std::function<void(bool shown)> showToolbar;                   ///< the list toolbar container
+    /// Removes the list's toolbar: it goes with the list's rows, so that a tree that shows no list
+    /// leaves none acting on it.
+    std::function<void()> dropToolbar;
 };
 
 /// `TRMEPLIST`: fills the control's tree for `treeName` and selects a node, which raises
-/// `TrChange` for it. A failure (a missing table, say) is an `Error` for the caller's guard.
+/// `TrChange` for it. A tree tab bar without a `ztab` record shows the owners alone, with no list
+/// tab bar on their nodes. A failure (a missing table, say) is an `Error` for the caller's guard.
 void trmeplist(ExplorerControl& control, TreeEnvironment& environment, std::string_view treeName,
                bool expanded);
 

@@ -20,7 +20,6 @@ namespace {
 
 constexpr int listPane = 3;
 constexpr int keyF5 = 116;
-constexpr int allTenantsLevel = 141;
 
 bool isSystemRecord(const tables::Ztab& row)
 {
@@ -248,99 +247,19 @@ void Navigation::treeTabChanged(int tab)
         TRMEPLIST(trim(SuiteTexte(tab, record->fieldsname)), false);
 }
 
-std::optional<explorer::TreeBar> Navigation::treeBarOf(int tab) const
-{
-    if (auto builtIn = explorer::builtInTreeBar(state_.tree.trtabsbarname, state_.tree.trtabname))
-        return builtIn;
-    const auto record = barRecord("TRB", state_.tree.trtabsbarname);
-    if (!record)
-        return std::nullopt;
-    return explorer::TreeBar{std::string(trim(SuiteTexte(tab, record->filtre))),
-                             static_cast<int>(SuiteNombre(tab, record->columnw).truncated())};
-}
-
 void Navigation::TRMEPLIST(std::string_view treeName, bool expanded)
 {
-    auto& tree = state_.tree;
-    int proposed = 0;
-    if (tree.trtabname != treeName)
-        tree.trnouvelindex = -2;
-    tree.trtabname = std::string(treeName);
-    control_.lvclearlist();
-    control_.lvclearcolumns();
-    control_.setLvtitletext({});
-    // The list's toolbar goes with its rows: a node that shows no list leaves none that acts on it.
-    if (hooks_.replaceToolbar)
-        hooks_.replaceToolbar({});
-
-    if (treeName == "Annexes") {
-        control_.setTrtitletext("Liste des tables");
-        // The tab bar's set-up cleared the columns; the tables' names are in "Nom".
-        explorer::setUpTreeColumns(control_);
-        appendNodes(explorer::annexesTree(expanded));
-    } else if (treeName == "Vide") {
-        LVMEPGEN("Propriétaires");
-    } else {
-        control_.trclearnodes();
-        control_.setTrdisplay(true);
-        control_.setTrvisible(true);
-        control_.setTrpicturetype(1);
-        explorer::setUpTreeColumns(control_);
-        const auto bar = treeBarOf(control_.trtabsselected());
-        const std::string cargo = bar ? bar->cargo : std::string();
-        const int level = bar && bar->level ? *bar->level : 0;
-        const auto fill = level == allTenantsLevel
-                              ? explorer::fillAllTenants(installation_.velmdata, cargo, expanded)
-                              : explorer::fillByLevel(installation_.velmdata, level, treeName, cargo,
-                                                      expanded, state_.selection);
-        appendNodes(fill);
-        proposed = fill.proposed;
-        tree.cptrpropr = fill.ownerCount;
-        if (level != allTenantsLevel && fill.ownerCount == 0)
-            noOwnerFound();
-    }
-
-    if (!control_.trdisplay())
-        return;
-    const int node = explorer::nodeToSelect(proposed, tree.trnouvelindex, control_.trchildren(0));
-    tree.trnouvelindex = node;
-    control_.setTrselected(node);
-    control_.trchange(node);
-    if (node > 0 && control_.trnodelevel(node) > 1)
-        control_.setTrnodeexpanded(control_.trnodeparent(node), true);
-}
-
-void Navigation::appendNodes(const explorer::TreeFill& fill)
-{
-    constexpr int red = 255;
-    for (const auto& node : fill.nodes) {
-        control_.setTrpicxoffset(node.pictureOffset);
-        const QString text = qtext(node.text);
-        const int added = node.image != 0 ? control_.traddpicturenode(text, 0, node.level, node.image,
-                                                                      node.image, node.image)
-                                          : control_.traddnode(text, 0, node.level);
-        if (node.bold)
-            control_.setTrnodefontbold(added, 2);
-        if (node.red)
-            control_.setTrnodeforecolor(added, red);
-        control_.setTrnodedata(added, node.data);
-        if (!node.cargo.empty())
-            control_.setTrnodecargo(added, qtext(node.cargo));
-        if (node.expanded)
-            control_.setTrnodeexpanded(added, true);
-    }
-    control_.setTrpicxoffset(0);
-}
-
-void Navigation::noOwnerFound()
-{
-    control_.setTxcaption("Aucun propriétaire concerné par cette déclaration");
-    control_.lvclearlist();
-    control_.lvclearcolumns();
-    control_.setLvsortarrows(true);
-    control_.setLvdisplay(false);
-    if (hooks_.replaceToolbar)
-        hooks_.replaceToolbar({});
+    explorer::TreeEnvironment environment{
+        .installation = installation_,
+        .window = state_,
+        .showListTabs = [this](const std::string& listTabs) { LVMEPGEN(listTabs); },
+        .showToolbar = {},
+        .dropToolbar =
+            [this] {
+                if (hooks_.replaceToolbar)
+                    hooks_.replaceToolbar({});
+            }};
+    explorer::trmeplist(control_, environment, treeName, expanded);
 }
 
 void Navigation::treeChanged(int node)

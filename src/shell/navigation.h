@@ -126,10 +126,7 @@ private:
     /// `LvColumnResize`: the list's column widths go to every list definition of its model.
     void saveColumnWidths();
     void firstDrawn();
-    void appendNodes(const explorer::TreeFill& fill);
-    std::optional<explorer::TreeBar> treeBarOf(int tab) const;
     std::optional<tables::Ztab> barRecord(std::string_view type, std::string_view name) const;
-    void noOwnerFound();
 
     explorer::ExplorerControl& control_;
     explorer::WindowState& state_;

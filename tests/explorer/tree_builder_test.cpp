@@ -272,6 +272,7 @@ TEST_F(TreeOnControlTest, AllTenantsAlwaysComeBackOnTheCompleteList)
 {
     window.tree.trtabsbarname = "Loyers";
     window.selection = {1, 1, 2, ""};
+    window.tree.cptrpropr = 2; // from a tree of owners before
 
     showTree("Tous-Locataires");
 
@@ -280,9 +281,10 @@ TEST_F(TreeOnControlTest, AllTenantsAlwaysComeBackOnTheCompleteList)
     EXPECT_EQ(std::tie(window.selection.ecpropr, window.selection.ecimm, window.selection.eclot),
               std::make_tuple(0, 0, 0));
     EXPECT_EQ(shown.back(), "Appel Loyers");
+    EXPECT_EQ(window.tree.cptrpropr, 0); // the complete list has no owner nodes
 }
 
-TEST(TreeOnControl, ACompanyTreeWithoutCompaniesHidesTheListAndItsToolbar)
+TEST(TreeOnControl, ACompanyTreeWithoutCompaniesHidesTheListAndDropsItsToolbar)
 {
     tables::testing::Scratch scratch;
     samplehost::SampleHost host;
@@ -304,8 +306,12 @@ TEST(TreeOnControl, ACompanyTreeWithoutCompaniesHidesTheListAndItsToolbar)
     }
     WindowState window;
     window.tree.trtabsbarname = "Déclarations";
-    std::vector<bool> toolbar;
-    TreeEnvironment environment{installation, window, {}, [&](bool shown) { toolbar.push_back(shown); }};
+    std::vector<std::string> toolbar;
+    TreeEnvironment environment{installation,
+                                window,
+                                {},
+                                [&](bool shown) { toolbar.push_back(shown ? "shown" : "hidden"); },
+                                [&] { toolbar.push_back("dropped"); }};
     ExplorerControl control;
     control.setTrtabsamount(2);
     control.setTrtabsselected(1);
@@ -315,16 +321,24 @@ TEST(TreeOnControl, ACompanyTreeWithoutCompaniesHidesTheListAndItsToolbar)
     EXPECT_EQ(control.trcelltext(1, 2), "Non concerné");
     EXPECT_EQ(control.txcaption(), "Aucun propriétaire concerné par cette déclaration");
     EXPECT_FALSE(control.lvdisplay());
-    EXPECT_THAT(toolbar, ElementsAre(false));
+    EXPECT_THAT(toolbar, ElementsAre("dropped", "dropped", "hidden"));
     EXPECT_EQ(window.tree.cptrpropr, 0);
+    EXPECT_TRUE(control.trvisible());
 
     control.setTrtabsselected(2);
     trmeplist(control, environment, "Propriétaires-Autres", false);
 
     EXPECT_EQ(control.trcelltext(1, 2), "Martin");
-    EXPECT_THAT(toolbar, ElementsAre(false, true));
+    EXPECT_THAT(toolbar, ElementsAre("dropped", "dropped", "hidden", "dropped", "shown"));
     EXPECT_EQ(window.tree.cptrpropr, 1);
     EXPECT_EQ(control.trselected(), 0); // a new tree of one owner: nothing selected
+
+    // A bar that `ztab` does not know shows the owners alone, with no list tab bar behind them.
+    window.tree.trtabsbarname = "déclarations";
+    trmeplist(control, environment, "Propriétaires", false);
+
+    EXPECT_EQ(control.trcelltext(1, 2), "Martin");
+    EXPECT_EQ(control.trnodecargo(1), "");
 }
 
 } // namespace
