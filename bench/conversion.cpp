@@ -5,8 +5,8 @@
 //   AllOwners   every owner converted and computed, as the calculation of all owners does: the
 //               owners converted in one run, then computed one after the other
 
+#include "computation/calculation_services.h"
 #include "computation/paid_ledger.h"
-#include "computation/ui/calculation_services.h"
 #include "conversion/copies.h"
 #include "conversion/installed_host.h"
 #include "samplehost/release35_host.h"

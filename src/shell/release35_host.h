@@ -3,8 +3,8 @@
 /// owner converted again before each of its calculations.
 
 #include "base/feedback.h"
+#include "computation/calculation_services.h"
 #include "computation/paid_ledger.h"
-#include "computation/ui/calculation_services.h"
 #include "explorer/list_window.h"
 #include "script/procedures.h"
 #include "tables/installation.h"

@@ -1,8 +1,8 @@
 #include "installed_host.h"
 
 #include "base/error.h"
+#include "computation/calculation_services.h"
 #include "computation/paid_ledger.h"
-#include "computation/ui/calculation_services.h"
 #include "conversion/copies.h"
 #include "conversion/table_files.h"
 

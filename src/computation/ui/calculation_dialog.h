@@ -13,8 +13,8 @@
 /// for the caller's guard to show; nothing then says that the calculation is done.
 
 #include "base/feedback.h"
+#include "computation/calculation_services.h"
 #include "computation/paid_ledger.h"
-#include "computation/ui/calculation_services.h"
 #include "tables/installation.h"
 
 #include <QDialog>

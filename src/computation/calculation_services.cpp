@@ -1,4 +1,4 @@
-#include "computation/ui/calculation_services.h"
+#include "computation/calculation_services.h"
 
 #include "computation/host_books.h"
 #include "tables/code_lists.h"
