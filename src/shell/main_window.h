@@ -8,7 +8,6 @@
 /// window goes on. The window saves its position, the documentation entries and the fiscal period
 /// to the settings file when it is destroyed.
 
-#include "computation/calculation_services.h"
 #include "computation/ui/calculation_dialog.h"
 #include "explorer/list_window.h"
 #include "explorer/toolbars.h"
