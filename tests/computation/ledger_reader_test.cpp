@@ -86,19 +86,22 @@ TEST(LedgerReader, ReadsEveryStoredFormAsTheTableLayerDoes)
         }
     }
 
-    auto table = xbase::Table::open(folder / "mvtecr.dbf", xbase::OpenMode::ReadOnly);
-    auto decoded = tables::readAll<tables::Mvtecr>(table);
-    LedgerReader ledger(table);
-    AllocationSettings settings{.fiscal = {Date::fromYmd(2011, 1, 1), Date::fromYmd(2011, 12, 31)}};
-    xbase::RecordReader reader(table);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto record = reader.next();
-        ASSERT_TRUE(record);
-        tables::Mvtecr line;
-        ASSERT_TRUE(ledger.read(*record, std::nullopt, settings, line));
-        // The reader's fast paths must give exactly what the table layer decodes from the record.
-        EXPECT_EQ(filledFields(line), filledFields(decoded[record->recno() - 1]));
+    {
+        // The table is closed before its folder goes: an open file cannot be removed on Windows.
+        auto table = xbase::Table::open(folder / "mvtecr.dbf", xbase::OpenMode::ReadOnly);
+        auto decoded = tables::readAll<tables::Mvtecr>(table);
+        LedgerReader ledger(table);
+        AllocationSettings settings{.fiscal = {Date::fromYmd(2011, 1, 1), Date::fromYmd(2011, 12, 31)}};
+        xbase::RecordReader reader(table);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            auto record = reader.next();
+            ASSERT_TRUE(record);
+            tables::Mvtecr line;
+            ASSERT_TRUE(ledger.read(*record, std::nullopt, settings, line));
+            // The reader's fast paths must give exactly what the table layer decodes from the record.
+            EXPECT_EQ(filledFields(line), filledFields(decoded[record->recno() - 1]));
+        }
     }
     fs::remove_all(folder);
 }
