@@ -39,9 +39,7 @@ void InstallationCalculation::calculdrf(int propr, const CalculationSettings& se
 
 void InstallationCalculation::calculdrftspropr(const CalculationSettings& settings, Feedback& progress)
 {
-    bool converting = installation_.versionvelm != tables::HostRelease::V40 &&
-                      installation_.versionvelm != tables::HostRelease::V50;
-    if (!converting || !convertAll_) {
+    if (!needsConversion(installation_) || !convertAll_) {
         drf::calculdrftspropr(installation_, settings, progress, convert_);
         return;
     }

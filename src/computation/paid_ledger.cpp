@@ -83,11 +83,6 @@ void foldVat(Foncier& row)
     row.tva = 0;
 }
 
-bool needsConversion(const tables::Installation& installation)
-{
-    return installation.versionvelm != HostRelease::V40 && installation.versionvelm != HostRelease::V50;
-}
-
 AllocationSettings allocationSettings(const tables::Installation& installation,
                                       const CalculationSettings& settings)
 {
@@ -252,6 +247,11 @@ void replaceOwnerRows(const tables::Installation& installation, const std::set<i
 }
 
 } // namespace
+
+bool needsConversion(const tables::Installation& installation)
+{
+    return installation.versionvelm != HostRelease::V40 && installation.versionvelm != HostRelease::V50;
+}
 
 std::vector<tables::Foncier> foncierRows(const std::vector<PaidRow>& paid, bool subjectToVat)
 {

@@ -68,6 +68,10 @@ OwnerResult calculdrf(const tables::Installation& installation, int propr,
 std::optional<OwnerResult> calculautodrf(const tables::Installation& installation, const TreeNode& node,
                                          CalculationSettings settings, const OwnerConversion& convert = {});
 
+/// Whether the host's accounts are read from a converted copy: a host of another release than V40
+/// or V50.
+bool needsConversion(const tables::Installation& installation);
+
 /// `Calculdrftspropr`: computes every owner of the host in code order, telling `feedback` of each
 /// one, and replaces their rows of `foncier` by batches of owners. A failure stops the run: the
 /// batches already committed stay, the others keep their old rows.
