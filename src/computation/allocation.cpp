@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -245,14 +246,6 @@ private:
 
 // ---- Groups and called entries ------------------------------------------------------------
 
-/// A matching group (account, key) of the owner that holds payment lines of the period.
-struct Group
-{
-    std::vector<const tables::Mvtecr*> payments;
-    std::vector<const tables::Mvtecr*> calls;
-    Decimal total; ///< `rappelT`: the signed sum of its call lines
-};
-
 struct GroupKey
 {
     std::string_view compte, lettrage;
@@ -277,61 +270,94 @@ struct GroupKeyHash
     }
 };
 
-using Groups = std::unordered_map<GroupKey, Group, GroupKeyHash>;
+using LineSpan = std::span<const tables::Mvtecr*>;
+
+/// A matching group (account, key) of the owner that holds payment lines of the period.
+struct Group
+{
+    GroupKey key;
+    LineSpan payments; ///< in ledger order
+    LineSpan calls;    ///< in ledger order
+    Decimal total;     ///< `rappelT`: the signed sum of its call lines
+};
+
+/// The owner's matching groups, in the order of their first payment line. Their lines are held in
+/// two arrays for all groups: an owner has hundreds of groups, and a few lines in each.
+struct Groups
+{
+    std::vector<Group> list;
+    std::vector<const tables::Mvtecr*> payments, calls; ///< group after group
+};
+
+/// (group, line) pairs, in ledger order.
+using GroupLines = std::vector<std::pair<std::uint32_t, const tables::Mvtecr*>>;
+
+/// Puts the lines of `tagged` into `lines` group after group, keeping their order, and points
+/// each group's `member` to its part.
+void gatherByGroup(const GroupLines& tagged, std::vector<Group>& list,
+                   std::vector<const tables::Mvtecr*>& lines, LineSpan Group::*member)
+{
+    std::vector<std::uint32_t> start(list.size() + 1);
+    for (const auto& [group, line] : tagged)
+        ++start[group + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    lines.resize(tagged.size());
+    for (const auto& [group, line] : tagged)
+        lines[next[group]++] = line;
+    for (std::size_t g = 0; g < list.size(); ++g)
+        list[g].*member = LineSpan(lines.data() + start[g], start[g + 1] - start[g]);
+}
 
 Groups matchingGroups(const OwnerBooks& books, const AllocationSettings& settings)
 {
     Groups groups;
-    for (const auto& line : books.ledger)
-        if (isPaymentLine(line, settings.fiscal))
-            groups[{line.compte, line.lettrage}].payments.push_back(&line);
+    std::unordered_map<GroupKey, std::uint32_t, GroupKeyHash> index;
+    GroupLines payments, calls;
+    for (const auto& line : books.ledger) {
+        if (!isPaymentLine(line, settings.fiscal))
+            continue;
+        auto [slot, fresh] =
+            index.try_emplace({line.compte, line.lettrage}, static_cast<std::uint32_t>(groups.list.size()));
+        if (fresh)
+            groups.list.push_back({.key = slot->first});
+        payments.emplace_back(slot->second, &line);
+    }
     for (const auto& line : books.ledger) {
         if (!isCallLine(line, settings))
             continue;
-        auto found = groups.find({line.compte, line.lettrage});
-        if (found == groups.end())
+        auto found = index.find({line.compte, line.lettrage});
+        if (found == index.end())
             continue;
-        found->second.calls.push_back(&line);
-        found->second.total += callAmount(line);
+        calls.emplace_back(found->second, &line);
+        groups.list[found->second].total += callAmount(line);
     }
+    gatherByGroup(payments, groups.list, groups.payments, &Group::payments);
+    gatherByGroup(calls, groups.list, groups.calls, &Group::calls);
     return groups;
 }
-
-/// The lines of one entry, by kind, and the call lines of the computation that it holds.
-struct Entry
-{
-    std::vector<const tables::Mvtecr*> natures;
-    std::vector<const tables::Mvtecr*> vats;
-    std::vector<const tables::Mvtecr*> calls;
-};
 
 bool byLine(const tables::Mvtecr* a, const tables::Mvtecr* b)
 {
     return a->ligne < b->ligne;
 }
 
-/// The called entries: every entry that holds a call line of a group with payments.
-std::unordered_map<int, Entry> calledEntries(const OwnerBooks& books, const Groups& groups)
+/// By entry, then line; of two lines of one number, the first in the ledger.
+bool byEntryAndLine(const tables::Mvtecr* a, const tables::Mvtecr* b)
 {
-    std::unordered_map<int, Entry> entries;
-    for (const auto& [key, group] : groups)
-        for (const tables::Mvtecr* call : group.calls)
-            entries[call->ecriture].calls.push_back(call);
-    for (const auto& line : books.ledger) {
-        auto found = entries.find(line.ecriture);
-        if (found == entries.end())
-            continue;
-        if (line.lineKind() == LineKind::Nature)
-            found->second.natures.push_back(&line);
-        else if (line.lineKind() == LineKind::Vat)
-            found->second.vats.push_back(&line);
-    }
-    for (auto& [number, entry] : entries) {
-        std::sort(entry.natures.begin(), entry.natures.end(), byLine);
-        std::sort(entry.calls.begin(), entry.calls.end(), byLine);
-    }
-    return entries;
+    return std::tie(a->ecriture, a->ligne) < std::tie(b->ecriture, b->ligne) ||
+           (a->ecriture == b->ecriture && a->ligne == b->ligne && a < b);
 }
+
+/// The lines of one called entry, by kind, and the call lines of the computation that it holds.
+struct Entry
+{
+    int number = 0;
+    std::span<const tables::Mvtecr* const> natures; ///< by line
+    std::span<const tables::Mvtecr* const> vats;    ///< in ledger order
+    std::span<const tables::Mvtecr* const> calls;   ///< by line
+    std::uint32_t accounts = 0, accountsEnd = 0;    ///< its details by account (see `CalledEntries`)
+};
 
 /// `rdetail`: one called amount of a nature line (or of one distribution share of it).
 struct Detail
@@ -344,16 +370,30 @@ struct Detail
     Decimal quotepart;
 };
 
-/// Distribution shares by the ledger line that they distribute.
-using SharesByLine = std::unordered_map<std::int64_t, std::vector<const tables::Repartition*>>;
-
-SharesByLine sharesByLine(const OwnerBooks& books)
+/// Distribution shares by the ledger line that they distribute, in the order of the table.
+class SharesByLine
 {
-    SharesByLine shares;
-    for (const auto& s : books.shares)
-        shares[pairKey(s.ecriture, s.ligne)].push_back(&s);
-    return shares;
-}
+public:
+    explicit SharesByLine(const OwnerBooks& books)
+    {
+        shares_.reserve(books.shares.size());
+        for (const auto& s : books.shares)
+            shares_.push_back(&s);
+        std::ranges::stable_sort(shares_, {},
+                                 [](const tables::Repartition* s) { return pairKey(s->ecriture, s->ligne); });
+    }
+
+    std::span<const tables::Repartition* const> of(const tables::Mvtecr& line) const
+    {
+        auto [first, last] = std::ranges::equal_range(
+            shares_, pairKey(line.ecriture, line.ligne), {},
+            [](const tables::Repartition* s) { return pairKey(s->ecriture, s->ligne); });
+        return {first, last};
+    }
+
+private:
+    std::vector<const tables::Repartition*> shares_; ///< by (entry, line)
+};
 
 /// `mttva` of a VAT line, signed as its nature line is.
 Decimal vatAmount(const tables::Mvtecr& vat)
@@ -437,8 +477,10 @@ Detail lineDetail(const tables::Mvtecr& line, int code, Decimal montantht, Decim
 /// b) through a call line other than the benefit payer's, each undistributed line, net of the
 ///    housing-benefit part, with the VAT of its VAT line;
 /// c) through the benefit payer's call line, the housing-benefit part of each rent line.
-/// Of several call lines of one role, the first gives the tenant code.
-std::vector<Detail> detailsOf(const Entry& entry, std::string_view compte, const SharesByLine& shares)
+/// Of several call lines of one role, the first gives the tenant code. The rows are appended to
+/// `details`; `vats` is room for the work.
+void detailsOf(const Entry& entry, std::string_view compte, const SharesByLine& shares,
+               std::vector<Detail>& details, std::vector<Decimal>& vats)
 {
     const tables::Mvtecr* tenantCall = nullptr;
     const tables::Mvtecr* payerCall = nullptr;
@@ -449,13 +491,10 @@ std::vector<Detail> detailsOf(const Entry& entry, std::string_view compte, const
         if (first == nullptr)
             first = call;
     }
-    std::vector<Detail> details;
-    std::vector<Decimal> vats;
     for (const tables::Mvtecr* line : entry.natures) {
         if (line->reptyp > 0) {
-            if (auto found = shares.find(pairKey(line->ecriture, line->ligne)); found != shares.end())
-                for (const tables::Repartition* share : found->second)
-                    details.push_back(shareDetail(*line, *share));
+            for (const tables::Repartition* share : shares.of(*line))
+                details.push_back(shareDetail(*line, *share));
         } else if (tenantCall != nullptr) {
             int code = line->typnature == revenue ? tenantCall->code : 0;
             vatAmountsOf(entry, *line, vats);
@@ -465,16 +504,131 @@ std::vector<Detail> detailsOf(const Entry& entry, std::string_view compte, const
         if (payerCall != nullptr && line->typnature == revenue && line->repbase > 0)
             details.push_back(lineDetail(*line, payerCall->code, benefitAmount(*line), {}, {}));
     }
-    return details;
 }
+
+/// The called entries: every entry that holds a call line of a group with payments, with the
+/// detail rows of each account that calls it there. All are held in a few arrays for the owner.
+class CalledEntries
+{
+public:
+    CalledEntries(const OwnerBooks& books, const Groups& groups, const SharesByLine& shares)
+    {
+        std::vector<int> numbers;
+        numbers.reserve(groups.calls.size());
+        for (const tables::Mvtecr* call : groups.calls)
+            numbers.push_back(call->ecriture);
+        std::ranges::sort(numbers);
+        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+        placeLines(books, groups, numbers);
+        std::vector<Decimal> vats;
+        for (Entry& entry : entries_) {
+            entry.accounts = static_cast<std::uint32_t>(accounts_.size());
+            for (const tables::Mvtecr* call : entry.calls) {
+                auto known = accounts_.begin() + entry.accounts;
+                if (std::any_of(known, accounts_.end(),
+                                [&](const Account& a) { return a.compte == call->compte; }))
+                    continue;
+                auto begin = static_cast<std::uint32_t>(details_.size());
+                detailsOf(entry, call->compte, shares, details_, vats);
+                accounts_.push_back({call->compte, begin, static_cast<std::uint32_t>(details_.size())});
+            }
+            entry.accountsEnd = static_cast<std::uint32_t>(accounts_.size());
+        }
+    }
+
+    /// The detail rows that the call lines on `compte` of entry `number` reach.
+    std::span<const Detail> details(int number, std::string_view compte) const
+    {
+        auto entry = std::ranges::lower_bound(entries_, number, {}, &Entry::number);
+        if (entry == entries_.end() || entry->number != number)
+            return {};
+        for (auto a = accounts_.begin() + entry->accounts; a != accounts_.begin() + entry->accountsEnd; ++a)
+            if (a->compte == compte)
+                return {details_.data() + a->begin, details_.data() + a->end};
+        return {};
+    }
+
+private:
+    /// Sorts the nature, VAT and call lines of the entries `numbers` into `lines_`, entry after
+    /// entry, and points each entry to its parts.
+    void placeLines(const OwnerBooks& books, const Groups& groups, const std::vector<int>& numbers)
+    {
+        enum Role
+        {
+            nature,
+            vat,
+            call
+        };
+        struct Placed
+        {
+            int ecriture;
+            Role role;
+            int ligne; ///< 0 for a VAT line, which keeps its ledger order
+            const tables::Mvtecr* line;
+        };
+        std::vector<Placed> placed;
+        placed.reserve(groups.calls.size() * 4);
+        // The ledger holds its entries in ascending order, mostly: the search walks on from the
+        // last entry found, and starts over only when an entry comes back.
+        auto next = numbers.begin();
+        auto called = [&](int number) {
+            if (next != numbers.begin() && *std::prev(next) >= number)
+                next = std::lower_bound(numbers.begin(), next, number);
+            while (next != numbers.end() && *next < number)
+                ++next;
+            return next != numbers.end() && *next == number;
+        };
+        for (const auto& line : books.ledger) {
+            LineKind kind = line.lineKind();
+            if ((kind == LineKind::Nature || kind == LineKind::Vat) && called(line.ecriture))
+                placed.push_back(kind == LineKind::Nature ? Placed{line.ecriture, nature, line.ligne, &line}
+                                                          : Placed{line.ecriture, vat, 0, &line});
+        }
+        for (const tables::Mvtecr* line : groups.calls)
+            placed.push_back({line->ecriture, call, line->ligne, line});
+        // Lines point into the ledger: of two of one place, the lower address comes first there.
+        std::ranges::sort(placed, {},
+                          [](const Placed& p) { return std::tie(p.ecriture, p.role, p.ligne, p.line); });
+        lines_.reserve(placed.size());
+        for (const Placed& p : placed)
+            lines_.push_back(p.line);
+        entries_.reserve(numbers.size());
+        std::size_t i = 0;
+        auto take = [&](int number, Role role) {
+            std::size_t begin = i;
+            while (i < placed.size() && placed[i].ecriture == number && placed[i].role == role)
+                ++i;
+            return std::span<const tables::Mvtecr* const>(lines_.data() + begin, i - begin);
+        };
+        for (int number : numbers) {
+            Entry& entry = entries_.emplace_back();
+            entry.number = number;
+            entry.natures = take(number, nature);
+            entry.vats = take(number, vat);
+            entry.calls = take(number, call);
+        }
+    }
+
+    struct Account
+    {
+        std::string_view compte;
+        std::uint32_t begin, end; ///< its part of `details_`
+    };
+
+    std::vector<const tables::Mvtecr*> lines_; ///< entry after entry: natures, VATs, calls
+    std::vector<Entry> entries_;               ///< by number
+    std::vector<Account> accounts_;            ///< entry after entry, in the order of the calls
+    std::vector<Detail> details_;              ///< account after account
+};
 
 // ---- Rows ----------------------------------------------------------------------------------
 
-PaidRow paymentRow(const tables::Mvtecr& payment, const Group& group, const Detail& d, int regroup)
+/// Fills `row`, a fresh one, with a payment's share of a detail row; the grouping code, owner and
+/// tenant are left to the caller. Rows are filled where they are stored, as they are wide.
+void fillPaymentRow(PaidRow& row, const tables::Mvtecr& payment, const Group& group, const Detail& d)
 {
     const tables::Mvtecr& line = *d.line;
     Decimal regltmt = paymentAmount(payment);
-    PaidRow row;
     row.compte = payment.compte;
     row.imm = d.imm;
     row.lot = d.lot;
@@ -496,7 +650,6 @@ PaidRow paymentRow(const tables::Mvtecr& payment, const Group& group, const Deta
     row.ttc = proportion(d.montantht + d.mttva, regltmt, group.total);
     row.typnature = line.typnature;
     row.nnature = line.nnature;
-    row.regroup = regroup;
     row.reguldeb = line.reguldeb;
     row.regulfin = line.regulfin;
     row.repbase = d.repbase;
@@ -506,7 +659,6 @@ PaidRow paymentRow(const tables::Mvtecr& payment, const Group& group, const Deta
     row.reptyp = line.reptyp;
     row.piece = payment.piece;
     row.lettrage = payment.lettrage;
-    return row;
 }
 
 /// `code1`: the detail's own tenant, else for a revenue the tenant of the group's first call
@@ -541,8 +693,7 @@ public:
         for (const PaidRow& row : ventilpret(books_, shared_, settings_.fiscal))
             keep(row, 0, rows);
         asSet(rows);
-        for (auto& row : rows)
-            applyTenancy(row);
+        applyTenancies(rows);
         return rows;
     }
 
@@ -550,34 +701,43 @@ private:
     void allocatePayments(std::vector<PaidRow>& rows)
     {
         Groups groups = matchingGroups(books_, settings_);
-        auto entries = calledEntries(books_, groups);
-        auto shares = sharesByLine(books_);
-        std::map<std::pair<int, std::string_view>, std::vector<Detail>> details;
-        for (const auto& [key, group] : groups) {
+        SharesByLine shares(books_);
+        CalledEntries entries(books_, groups, shares);
+        for (Group& group : groups.list) {
             if (group.total == 0 || group.calls.empty())
                 continue;
-            for (const auto& [number, firstCall] : firstCallPerEntry(group)) {
-                auto [slot, fresh] = details.try_emplace({number, key.compte});
-                if (fresh)
-                    slot->second = detailsOf(entries.at(number), key.compte, shares);
-                for (const Detail& d : slot->second)
-                    for (int regroup : natures_.of(d.line->typnature, d.line->nnature))
-                        for (const tables::Mvtecr* payment : group.payments)
-                            keep(paymentRow(*payment, group, d, regroup), ownTenant(d, *firstCall), rows);
+            // Each entry that the group calls, with its first call line of the group there.
+            std::ranges::sort(group.calls, byEntryAndLine);
+            for (auto call = group.calls.begin(); call != group.calls.end();) {
+                const tables::Mvtecr& firstCall = **call;
+                while (call != group.calls.end() && (*call)->ecriture == firstCall.ecriture)
+                    ++call;
+                for (const Detail& d : entries.details(firstCall.ecriture, group.key.compte))
+                    allocate(group, d, firstCall, rows);
             }
         }
     }
 
-    /// Each entry that the group calls, with its first call line of the group there.
-    static std::map<int, const tables::Mvtecr*> firstCallPerEntry(const Group& group)
+    /// The rows of one detail row: one for each payment of the group and each grouping code of
+    /// the detail's nature, when it falls on a known lot.
+    void allocate(const Group& group, const Detail& d, const tables::Mvtecr& firstCall,
+                  std::vector<PaidRow>& rows) const
     {
-        std::map<int, const tables::Mvtecr*> first;
-        for (const tables::Mvtecr* call : group.calls) {
-            auto [slot, fresh] = first.try_emplace(call->ecriture, call);
-            if (!fresh && call->ligne < slot->second->ligne)
-                slot->second = call;
+        auto regroups = natures_.of(d.line->typnature, d.line->nnature);
+        if (regroups.empty() || !lots_.contains(pairKey(d.imm, d.lot)))
+            return;
+        int code1 = ownTenant(d, firstCall);
+        for (const tables::Mvtecr* payment : group.payments) {
+            PaidRow& row = rows.emplace_back();
+            fillPaymentRow(row, *payment, group, d);
+            row.propr = books_.propr;
+            row.code = code1 > 0 ? code1 : tenancies_.inPlace(d.imm, d.lot, payment->date);
+            row.regroup = regroups.front();
+            for (int regroup : regroups.subspan(1)) {
+                rows.push_back(rows.back());
+                rows.back().regroup = regroup;
+            }
         }
-        return first;
     }
 
     /// Sets the tenant at the payment date, and keeps the row when it falls on a known lot.
@@ -591,7 +751,8 @@ private:
     }
 
     /// Sorts by building, lot, entry and line, and keeps one of rows identical in every column.
-    /// Rows are sorted through small keys; the full comparison only breaks their ties.
+    /// Rows are sorted through small keys; the full comparison then orders each run of rows of one
+    /// key, which are few, so that it is not made again and again as the whole is sorted.
     static void asSet(std::vector<PaidRow>& rows)
     {
         auto columns = [](const PaidRow& r) {
@@ -611,30 +772,49 @@ private:
             const auto& r = rows[i];
             keys.push_back({{r.imm, r.lot, r.ecriture, r.ligne, r.recriture, r.rligne}, i});
         }
-        std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-            if (a.lines != b.lines)
-                return a.lines < b.lines;
-            return columns(rows[a.index]) < columns(rows[b.index]);
-        });
+        std::ranges::sort(keys, {}, &Key::lines);
         std::vector<PaidRow> sorted;
         sorted.reserve(rows.size());
-        for (const Key& k : keys)
-            if (sorted.empty() || !(sorted.back() == rows[k.index]))
-                sorted.push_back(rows[k.index]);
+        for (auto run = keys.begin(); run != keys.end();) {
+            auto end = std::find_if(run, keys.end(), [&](const Key& k) { return k.lines != run->lines; });
+            std::sort(run, end, [&](const Key& a, const Key& b) {
+                return columns(rows[a.index]) < columns(rows[b.index]);
+            });
+            std::size_t first = sorted.size();
+            for (auto k = run; k != end; ++k)
+                if (sorted.size() == first || !(sorted.back() == rows[k->index]))
+                    sorted.push_back(rows[k->index]);
+            run = end;
+        }
         rows = std::move(sorted);
     }
 
-    /// The lot's and the tenant's rates, the rental contribution and the furnished letting.
-    void applyTenancy(PaidRow& row) const
+    /// Sets the lot's and the tenant's rates, the rental contribution and the furnished letting of
+    /// each row. Rows come lot after lot, with a few tenants in each: a rate is looked up again
+    /// only when its lot or tenant differs from the row before.
+    void applyTenancies(std::vector<PaidRow>& rows) const
     {
-        auto lot = lots_.find(pairKey(row.imm, row.lot));
-        row.taux = rates_.of(lot == lots_.end() ? std::nullopt : std::optional<int>(lot->second));
-        const tables::Client* tenant = tenancies_.byCode(row.code);
-        row.crl = contribution(row, tenant);
-        row.tauxl = rates_.of(tenant == nullptr ? std::nullopt : std::optional<int>(tenant->ch1));
-        row.meuble = settings_.vmeuble != 0 && tenancies_.hasFurnishedLetting(row, settings_.vmeuble)
-                         ? settings_.vmeuble
-                         : 0;
+        const PaidRow* previous = nullptr;
+        const tables::Client* tenant = nullptr;
+        for (PaidRow& row : rows) {
+            if (previous != nullptr && row.imm == previous->imm && row.lot == previous->lot) {
+                row.taux = previous->taux;
+            } else {
+                auto lot = lots_.find(pairKey(row.imm, row.lot));
+                row.taux = rates_.of(lot == lots_.end() ? std::nullopt : std::optional<int>(lot->second));
+            }
+            if (previous != nullptr && row.code == previous->code) {
+                row.tauxl = previous->tauxl;
+            } else {
+                tenant = tenancies_.byCode(row.code);
+                row.tauxl = rates_.of(tenant == nullptr ? std::nullopt : std::optional<int>(tenant->ch1));
+            }
+            row.crl = contribution(row, tenant);
+            row.meuble = settings_.vmeuble != 0 && tenancies_.hasFurnishedLetting(row, settings_.vmeuble)
+                             ? settings_.vmeuble
+                             : 0;
+            previous = &row;
+        }
     }
 
     /// A grouping code of "DRF03" owes the contribution unless the tenant's letting has another

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <numeric>
 #include <set>
+#include <span>
 #include <thread>
 #include <unordered_set>
 
@@ -30,9 +31,9 @@ constexpr std::size_t rowsPerCommit = 100'000;
 constexpr std::string_view ownerTag = "propr";
 constexpr std::string_view ownerTagExpression = "STR(propr,3)";
 
-tables::Foncier storedRow(const PaidRow& r)
+/// Fills `f`, a fresh row, from a paid row; rows are filled where they are stored, as they are wide.
+void storedRow(const PaidRow& r, Foncier& f)
 {
-    Foncier f;
     f.propr = r.propr;
     f.imm = r.imm;
     f.lot = r.lot;
@@ -61,16 +62,17 @@ tables::Foncier storedRow(const PaidRow& r)
     f.piece = r.piece;
     f.lettrage = r.lettrage;
     f.meuble = r.meuble;
-    return f;
 }
 
-/// The entries that hold a revenue of grouping code 310.
-std::unordered_set<int> entriesToFold(const std::vector<Foncier>& rows)
+/// The entries that hold a revenue of grouping code 310, ascending.
+std::vector<int> entriesToFold(std::span<const Foncier> rows)
 {
-    std::unordered_set<int> entries;
+    std::vector<int> entries;
     for (const auto& r : rows)
         if (r.typnature == static_cast<int>(tables::NatureKind::Revenue) && r.regroup == vatFoldGroup)
-            entries.insert(r.ecriture);
+            entries.push_back(r.ecriture);
+    std::ranges::sort(entries);
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     return entries;
 }
 
@@ -81,6 +83,30 @@ void foldVat(Foncier& row)
     row.apptva = 0;
     row.ht = row.ttc;
     row.tva = 0;
+}
+
+/// `foncierRows`, appended to `rows`.
+void appendFoncierRows(const std::vector<PaidRow>& paid, bool subjectToVat, std::vector<Foncier>& rows)
+{
+    // The rows are put in order through keys of two words: (propr, code) then (regltdate, index),
+    // each number biased to compare unsigned; the index keeps the sort stable.
+    auto biased = [](std::int32_t n) { return std::uint64_t{static_cast<std::uint32_t>(n) ^ 0x8000'0000u}; };
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> order;
+    order.reserve(paid.size());
+    for (std::uint32_t i = 0; i < paid.size(); ++i)
+        order.emplace_back(biased(paid[i].propr) << 32 | biased(paid[i].code),
+                           biased(paid[i].regltdate.julian()) << 32 | i);
+    std::ranges::sort(order);
+    std::size_t first = rows.size();
+    for (const auto& key : order)
+        storedRow(paid[static_cast<std::uint32_t>(key.second)], rows.emplace_back());
+    if (!subjectToVat) {
+        auto added = std::span(rows).subspan(first);
+        auto entries = entriesToFold(added);
+        for (auto& row : added)
+            if (std::ranges::binary_search(entries, row.ecriture))
+                foldVat(row);
+    }
 }
 
 AllocationSettings allocationSettings(const tables::Installation& installation,
@@ -110,10 +136,9 @@ const tables::Propr& requireOwner(const std::vector<tables::Propr>& all, int pro
 OwnerResult computeOwner(const tables::Propr& owner, const OwnerBooks& books, const SharedTables& shared,
                          const AllocationSettings& settings, std::vector<Foncier>& stored)
 {
-    auto rows = foncierRows(ventilreglt(books, shared, settings), owner.tva != 0);
-    OwnerResult result{.propr = owner.code, .nometat = std::string(owner.formCode()), .rows = rows.size()};
-    stored.insert(stored.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-    return result;
+    std::size_t first = stored.size();
+    appendFoncierRows(ventilreglt(books, shared, settings), owner.tva != 0, stored);
+    return {.propr = owner.code, .nometat = std::string(owner.formCode()), .rows = stored.size() - first};
 }
 
 /// The record numbers of the live rows of a table, by owner.
@@ -255,23 +280,9 @@ bool needsConversion(const tables::Installation& installation)
 
 std::vector<tables::Foncier> foncierRows(const std::vector<PaidRow>& paid, bool subjectToVat)
 {
-    // The rows are put in order through their indexes, which are much smaller to move than rows.
-    std::vector<std::uint32_t> order(paid.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return std::tie(paid[a].propr, paid[a].code, paid[a].regltdate) <
-               std::tie(paid[b].propr, paid[b].code, paid[b].regltdate);
-    });
     std::vector<Foncier> rows;
     rows.reserve(paid.size());
-    for (auto index : order)
-        rows.push_back(storedRow(paid[index]));
-    if (!subjectToVat) {
-        auto entries = entriesToFold(rows);
-        for (auto& row : rows)
-            if (entries.contains(row.ecriture))
-                foldVat(row);
-    }
+    appendFoncierRows(paid, subjectToVat, rows);
     return rows;
 }
 
