@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <tuple>
@@ -539,6 +540,31 @@ TEST(Allocation, ALoanRepaymentIsTakenWholeOnce)
     }
     EXPECT_EQ(rows[0].regroup, 340);
     EXPECT_EQ(rows[0].libel.view(), "Intérêts");
+}
+
+TEST(Allocation, TheOrderOfTheLedgerLinesChangesNoRow)
+{
+    Books b;
+    b.books.lots[2].reduc = 1; // lot (1, 1)
+    b.books.lots[3].reduc = 2; // lot (1, 2)
+    b.tenant(42, 1, 1, "01/01/2010").ch1 = 2;
+    b.rentCall("01/02/2011", 42, "AA", {{rent, 800.00_eur}, {provisions, 200.00_eur}}, 300.00_eur, "CF");
+    b.rentCall("01/03/2011", 42, "AB", {{rent, 800.00_eur}});
+    b.invoice("10/02/2011", 3, "F1", {{repairs, 100.00_eur, 20.00_eur}, {insurance, 40.00_eur, 8.00_eur}}, 2);
+    b.pay("05/02/2011", 1, "411T", "AA", 700.00_eur);
+    b.pay("20/02/2011", 1, "CAF", "CF", 300.00_eur);
+    b.pay("05/03/2011", 1, "411T", "AB", 400.00_eur);
+    b.pay("06/03/2011", 1, "411T", "AB", 400.00_eur);
+    b.pay("01/03/2011", 2, "401S", "F1", 84.00_eur);
+    auto inOrder = b.allocate();
+    ASSERT_THAT(inOrder, SizeIs(7));
+
+    // Entries and lines backwards, then each entry's lines apart from the others.
+    std::ranges::reverse(b.books.ledger);
+    EXPECT_EQ(b.allocate(), inOrder);
+    std::ranges::stable_partition(b.books.ledger,
+                                  [](const tables::Mvtecr& line) { return line.ligne % 2 == 0; });
+    EXPECT_EQ(b.allocate(), inOrder);
 }
 
 TEST(Allocation, RatesContributionAndFurnishedLettingComeFromLotAndTenant)
