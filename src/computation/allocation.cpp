@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -309,28 +310,59 @@ void gatherByGroup(const GroupLines& tagged, std::vector<Group>& list,
         list[g].*member = LineSpan(lines.data() + start[g], start[g + 1] - start[g]);
 }
 
+/// The group number of each key, in a table of open addressing sized for the owner's payment
+/// lines: an owner has hundreds of groups, which a map of nodes would allocate one by one.
+class GroupIndex
+{
+public:
+    static constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
+
+    GroupIndex(std::size_t most, const std::vector<Group>& groups)
+        : slots_(std::bit_ceil(2 * most + 1), none)
+        , groups_(groups)
+    {}
+
+    /// The slot of `key`: its group number, or `none` where its number goes.
+    std::uint32_t& operator[](const GroupKey& key)
+    {
+        std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = GroupKeyHash{}(key)&mask;; i = (i + 1) & mask)
+            if (slots_[i] == none || groups_[slots_[i]].key == key)
+                return slots_[i];
+    }
+
+private:
+    std::vector<std::uint32_t> slots_;
+    const std::vector<Group>& groups_;
+};
+
 Groups matchingGroups(const OwnerBooks& books, const AllocationSettings& settings)
 {
+    std::vector<const tables::Mvtecr*> paymentLines;
+    for (const auto& line : books.ledger)
+        if (isPaymentLine(line, settings.fiscal))
+            paymentLines.push_back(&line);
     Groups groups;
-    std::unordered_map<GroupKey, std::uint32_t, GroupKeyHash> index;
+    GroupIndex index(paymentLines.size(), groups.list);
     GroupLines payments, calls;
-    for (const auto& line : books.ledger) {
-        if (!isPaymentLine(line, settings.fiscal))
-            continue;
-        auto [slot, fresh] =
-            index.try_emplace({line.compte, line.lettrage}, static_cast<std::uint32_t>(groups.list.size()));
-        if (fresh)
-            groups.list.push_back({.key = slot->first});
-        payments.emplace_back(slot->second, &line);
+    payments.reserve(paymentLines.size());
+    for (const tables::Mvtecr* line : paymentLines) {
+        GroupKey key{line->compte, line->lettrage};
+        std::uint32_t& group = index[key];
+        if (group == GroupIndex::none) {
+            group = static_cast<std::uint32_t>(groups.list.size());
+            groups.list.push_back({.key = key});
+        }
+        payments.emplace_back(group, line);
     }
     for (const auto& line : books.ledger) {
         if (!isCallLine(line, settings))
             continue;
-        auto found = index.find({line.compte, line.lettrage});
-        if (found == index.end())
+        std::uint32_t group = index[{line.compte, line.lettrage}];
+        if (group == GroupIndex::none)
             continue;
-        calls.emplace_back(found->second, &line);
-        groups.list[found->second].total += callAmount(line);
+        calls.emplace_back(group, &line);
+        groups.list[group].total += callAmount(line);
     }
     gatherByGroup(payments, groups.list, groups.payments, &Group::payments);
     gatherByGroup(calls, groups.list, groups.calls, &Group::calls);
