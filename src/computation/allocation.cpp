@@ -293,19 +293,28 @@ struct Groups
 /// (group, line) pairs, in ledger order.
 using GroupLines = std::vector<std::pair<std::uint32_t, const tables::Mvtecr*>>;
 
+/// Puts the lines of `tagged` into `lines` by their tag, 0 to `tags` - 1, keeping their order
+/// within a tag: a counting sort. Returns where each tag's lines start, and their end last.
+std::vector<std::uint32_t> gatherByTag(const GroupLines& tagged, std::size_t tags,
+                                       std::vector<const tables::Mvtecr*>& lines)
+{
+    std::vector<std::uint32_t> start(tags + 1);
+    for (const auto& [tag, line] : tagged)
+        ++start[tag + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    lines.resize(tagged.size());
+    for (const auto& [tag, line] : tagged)
+        lines[next[tag]++] = line;
+    return start;
+}
+
 /// Puts the lines of `tagged` into `lines` group after group, keeping their order, and points
 /// each group's `member` to its part.
 void gatherByGroup(const GroupLines& tagged, std::vector<Group>& list,
                    std::vector<const tables::Mvtecr*>& lines, LineSpan Group::*member)
 {
-    std::vector<std::uint32_t> start(list.size() + 1);
-    for (const auto& [group, line] : tagged)
-        ++start[group + 1];
-    std::partial_sum(start.begin(), start.end(), start.begin());
-    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-    lines.resize(tagged.size());
-    for (const auto& [group, line] : tagged)
-        lines[next[group]++] = line;
+    auto start = gatherByTag(tagged, list.size(), lines);
     for (std::size_t g = 0; g < list.size(); ++g)
         list[g].*member = LineSpan(lines.data() + start[g], start[g + 1] - start[g]);
 }
@@ -585,59 +594,57 @@ private:
     /// entry, and points each entry to its parts.
     void placeLines(const OwnerBooks& books, const Groups& groups, const std::vector<int>& numbers)
     {
-        enum Role
+        enum Role : std::uint32_t
         {
             nature,
             vat,
-            call
+            call,
+            roles
         };
-        struct Placed
-        {
-            int ecriture;
-            Role role;
-            int ligne; ///< 0 for a VAT line, which keeps its ledger order
-            const tables::Mvtecr* line;
-        };
-        std::vector<Placed> placed;
-        placed.reserve(groups.calls.size() * 4);
         // The ledger holds its entries in ascending order, mostly: the search walks on from the
         // last entry found, and starts over only when an entry comes back.
         auto next = numbers.begin();
-        auto called = [&](int number) {
+        auto entryOf = [&](int number) -> std::optional<std::uint32_t> {
             if (next != numbers.begin() && *std::prev(next) >= number)
                 next = std::lower_bound(numbers.begin(), next, number);
             while (next != numbers.end() && *next < number)
                 ++next;
-            return next != numbers.end() && *next == number;
+            if (next == numbers.end() || *next != number)
+                return std::nullopt;
+            return static_cast<std::uint32_t>(next - numbers.begin());
         };
+        // Each line tagged with its entry and role, in ledger order.
+        GroupLines tagged;
+        tagged.reserve(groups.calls.size() * 4);
         for (const auto& line : books.ledger) {
             LineKind kind = line.lineKind();
-            if ((kind == LineKind::Nature || kind == LineKind::Vat) && called(line.ecriture))
-                placed.push_back(kind == LineKind::Nature ? Placed{line.ecriture, nature, line.ligne, &line}
-                                                          : Placed{line.ecriture, vat, 0, &line});
+            if (kind != LineKind::Nature && kind != LineKind::Vat)
+                continue;
+            if (auto entry = entryOf(line.ecriture))
+                tagged.emplace_back(*entry * roles + (kind == LineKind::Nature ? nature : vat), &line);
         }
+        next = numbers.begin();
         for (const tables::Mvtecr* line : groups.calls)
-            placed.push_back({line->ecriture, call, line->ligne, line});
-        // Lines point into the ledger: of two of one place, the lower address comes first there.
-        std::ranges::sort(placed, {},
-                          [](const Placed& p) { return std::tie(p.ecriture, p.role, p.ligne, p.line); });
-        lines_.reserve(placed.size());
-        for (const Placed& p : placed)
-            lines_.push_back(p.line);
-        entries_.reserve(numbers.size());
-        std::size_t i = 0;
-        auto take = [&](int number, Role role) {
-            std::size_t begin = i;
-            while (i < placed.size() && placed[i].ecriture == number && placed[i].role == role)
-                ++i;
-            return std::span<const tables::Mvtecr* const>(lines_.data() + begin, i - begin);
+            tagged.emplace_back(*entryOf(line->ecriture) * roles + call, line);
+        auto start = gatherByTag(tagged, numbers.size() * roles, lines_);
+        auto part = [&](std::size_t entry, Role role) {
+            auto tag = entry * roles + role;
+            return std::span(lines_.data() + start[tag], start[tag + 1] - start[tag]);
         };
-        for (int number : numbers) {
+        // Lines point into the ledger: of two of one number, the lower address comes first there.
+        auto byLineThenPlace = [](const tables::Mvtecr* a, const tables::Mvtecr* b) {
+            return a->ligne < b->ligne || (a->ligne == b->ligne && a < b);
+        };
+        entries_.reserve(numbers.size());
+        for (std::size_t e = 0; e < numbers.size(); ++e) {
             Entry& entry = entries_.emplace_back();
-            entry.number = number;
-            entry.natures = take(number, nature);
-            entry.vats = take(number, vat);
-            entry.calls = take(number, call);
+            entry.number = numbers[e];
+            auto natures = part(e, nature), calls = part(e, call);
+            std::sort(natures.begin(), natures.end(), byLineThenPlace);
+            std::sort(calls.begin(), calls.end(), byLineThenPlace);
+            entry.natures = natures;
+            entry.vats = part(e, vat);
+            entry.calls = calls;
         }
     }
 
