@@ -561,12 +561,20 @@ public:
         std::ranges::sort(numbers);
         numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
         placeLines(books, groups, numbers);
+        // Details are worked out only for the accounts of groups that allocate their payments: an
+        // amount out of range in a group that allocates nothing stops no calculation.
+        std::vector<const tables::Mvtecr*> allocated;
+        for (const Group& group : groups.list)
+            if (group.total != 0)
+                allocated.insert(allocated.end(), group.calls.begin(), group.calls.end());
+        std::ranges::sort(allocated);
         std::vector<Decimal> vats;
         for (Entry& entry : entries_) {
             entry.accounts = static_cast<std::uint32_t>(accounts_.size());
             for (const tables::Mvtecr* call : entry.calls) {
                 auto known = accounts_.begin() + entry.accounts;
-                if (std::any_of(known, accounts_.end(),
+                if (!std::ranges::binary_search(allocated, call) ||
+                    std::any_of(known, accounts_.end(),
                                 [&](const Account& a) { return a.compte == call->compte; }))
                     continue;
                 auto begin = static_cast<std::uint32_t>(details_.size());

@@ -542,6 +542,19 @@ TEST(Allocation, ALoanRepaymentIsTakenWholeOnce)
     EXPECT_EQ(rows[0].libel.view(), "Intérêts");
 }
 
+TEST(Allocation, AGroupCalledForNothingGivesNoRowWhateverItsEntryHolds)
+{
+    Books b;
+    b.rentCall("01/03/2011", 42, "ZZ", {{rent, 0.00_eur}});
+    // Its rent less its benefit part is out of range: working it out would stop the run.
+    auto& rentLine = b.books.ledger.back();
+    rentLine.mtcrdt = 9'000'000'000'000.00_eur;
+    rentLine.repbase = -9'000'000'000'000.00_eur;
+    b.pay("05/03/2011", 1, "411T", "ZZ", 100.00_eur);
+
+    EXPECT_THAT(b.allocate(), IsEmpty());
+}
+
 TEST(Allocation, TheOrderOfTheLedgerLinesChangesNoRow)
 {
     Books b;
