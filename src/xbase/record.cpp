@@ -22,13 +22,20 @@ const Layout& layoutOf(const Table& table)
     return table.impl().header.layout;
 }
 
+[[noreturn, gnu::noinline]] void throwNoSuchField(const Table& table, int field)
+{
+    throw fileError("Numéro de champ hors de la table (" + std::to_string(field) + ")",
+                    table.impl().fileName);
+}
+
+/// Every getter and setter checks its field number first: the message is built out of line, so
+/// that the check inlines into them.
 const FieldInfo& fieldAt(const Table& table, int field)
 {
     const auto& fields = layoutOf(table).fields;
-    if (field < 0 || static_cast<std::size_t>(field) >= fields.size())
-        throw fileError("Numéro de champ hors de la table (" + std::to_string(field) + ")",
-                        table.impl().fileName);
-    return fields[field];
+    if (field < 0 || static_cast<std::size_t>(field) >= fields.size()) [[unlikely]]
+        throwNoSuchField(table, field);
+    return fields[static_cast<std::size_t>(field)];
 }
 
 Error fieldFault(const Table& table, int field, std::string_view what)
@@ -174,8 +181,9 @@ bool writeFixed(std::string& bytes, const FieldInfo& field, Decimal value, int p
 
 /// Writes a whole number over an N or F field as `writeFixed` spells it (decimals as zeros),
 /// without the detour through a Decimal: its length is known from its digit count, so the digits go
-/// straight into place from the right. False, writing nothing, when it does not fit.
-bool writeWhole(std::string& bytes, const FieldInfo& field, std::int64_t value)
+/// straight into place from the right. False, writing nothing, when it does not fit. Inlined into
+/// both setters, since it is most of what they do.
+[[gnu::always_inline]] inline bool writeWhole(std::string& bytes, const FieldInfo& field, std::int64_t value)
 {
     auto magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     std::size_t digits = 1;
@@ -457,7 +465,11 @@ void RecordBuffer::setNumber(int field, Decimal value)
     switch (f.type) {
     case FieldType::Numeric:
     case FieldType::Float: {
-        if (!writeFixed(bytes_, f, value, std::min(f.decimals, Decimal::scaleDigits)))
+        // A whole value (zero, most often) is spelled alike without the decimal formatting.
+        const bool fits = value.units() % Decimal::scale == 0
+                              ? writeWhole(bytes_, f, value.truncated())
+                              : writeFixed(bytes_, f, value, std::min(f.decimals, Decimal::scaleDigits));
+        if (!fits)
             throw tooWide();
         return;
     }
