@@ -158,7 +158,9 @@ TEST(Table, ANumberIsSpelledRoundedToItsFieldOrRefusedLeavingTheFieldAsItWas)
                    Case{1, 0_dec, "   0"},
                    Case{2, 7_dec, "7.00000000"},
                    Case{2, -1_dec, nullptr},
-                   Case{2, 10_dec, nullptr}}) {
+                   Case{2, 10_dec, nullptr},
+                   Case{0, 0.05_dec, "  0.05"},
+                   Case{3, -1234567.891_dec, "     -1234567.89"}}) {
         auto row = table.blank();
         row.setNumber(c.field, 7_dec);
         const std::string before(row.view().raw(c.field));
