@@ -503,8 +503,8 @@ void RecordBuffer::setText(int field, std::string_view utf8, TooLong tooLong)
     const auto& layout = layoutOf(*table_);
     int bit = layout.lengthBit[field];
     char fill = f.type == FieldType::Varbinary ? '\0' : ' ';
-    std::fill_n(bytes_.begin() + f.offset, f.width, fill);
-    std::copy(stored.begin(), stored.end(), bytes_.begin() + f.offset);
+    const auto start = bytes_.begin() + f.offset;
+    std::fill(std::copy(stored.begin(), stored.end(), start), start + f.width, fill);
     if (bit >= 0) {
         bool partial = stored.size() < static_cast<std::size_t>(f.width);
         setFlagBit(bytes_, layout.fields[layout.nullFlags].offset, bit, partial);
