@@ -218,6 +218,9 @@ Layout layOut(std::vector<FieldInfo> fields)
         layout.nullFlags = static_cast<int>(layout.fields.size()) - 1;
         layout.recordLength += flags.width;
     }
+    for (std::size_t i = 0; i < layout.fields.size(); ++i)
+        if (layout.fields[i].autoIncrement)
+            layout.autoIncrements.push_back(static_cast<int>(i));
     layout.blank = blankRecord(layout);
     return layout;
 }

@@ -39,6 +39,8 @@ struct Layout
     std::vector<int> nullBit;   ///< -1 when the field has none
     std::vector<int> lengthBit; ///< -1 when the field has none (only V and Q fields have one)
     int nullFlags = -1;         ///< index of the null flags field, -1 when none
+    /// The fields that take an autoincrement value, which each append sets: most tables have none.
+    std::vector<int> autoIncrements;
     int recordLength = 0;
     /// A new record's bytes: blanks, and zeros in the binary fields.
     std::string blank;

@@ -325,19 +325,43 @@ void measure(Node& node, const KeyFormat& format)
     }
 }
 
+void measureAppended(Node& leaf, std::size_t from, const KeyFormat& format)
+{
+    Compressor compressor(format);
+    if (from > 0)
+        compressor.next(leaf.entries[from - 1].key);
+    for (auto i = from; i < leaf.entries.size(); ++i) {
+        const auto& entry = leaf.entries[i];
+        const auto counts = compressor.next(entry.key);
+        leaf.keyBytes += format.keyLength - counts.duplicate - counts.trailing;
+        leaf.highestRecno = std::max(leaf.highestRecno, entry.recno);
+    }
+}
+
 void measureSplit(Node& left, Node& right, const KeyFormat& format)
 {
     const auto wholeBytes = left.keyBytes;
-    measure(left, format);
-    right.highestRecno = highestRecnoOf(right);
-    right.keyBytes = 0;
-    if (!right.leaf || right.entries.empty())
+    const auto wholeHighest = left.highestRecno;
+    if (!right.leaf || right.entries.empty()) {
+        measure(left, format);
+        right.highestRecno = highestRecnoOf(right);
+        right.keyBytes = 0;
         return;
-    // The whole held left's bytes, then right's first key compressed against left's last one.
+    }
+    // The whole held left's bytes, then right's first key compressed against left's last one: only
+    // the smaller half is walked (the end split off a last leaf filled by appends, mostly).
     const auto& first = right.entries.front().key;
     const auto* last = left.entries.empty() ? nullptr : &left.entries.back().key;
-    right.keyBytes =
-        wholeBytes - left.keyBytes - ownBytes(last, first, format) + ownBytes(nullptr, first, format);
+    const auto firstMoved = ownBytes(nullptr, first, format) - ownBytes(last, first, format);
+    if (left.entries.size() <= right.entries.size()) {
+        measure(left, format);
+        right.highestRecno = highestRecnoOf(right);
+        right.keyBytes = wholeBytes - left.keyBytes + firstMoved;
+        return;
+    }
+    measure(right, format);
+    left.keyBytes = wholeBytes + firstMoved - right.keyBytes;
+    left.highestRecno = right.highestRecno < wholeHighest ? wholeHighest : highestRecnoOf(left);
 }
 
 bool fits(const Node& node, const KeyFormat& format)

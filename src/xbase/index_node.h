@@ -60,6 +60,8 @@ void insertEntry(Node& node, std::size_t at, NodeEntry entry, const KeyFormat& f
 void eraseEntry(Node& node, std::size_t at, const KeyFormat& format);
 /// Works out a leaf's measures from all its entries.
 void measure(Node& node, const KeyFormat& format);
+/// Adds to a leaf's measures those of its entries from `from` on, just added at its end.
+void measureAppended(Node& leaf, std::size_t from, const KeyFormat& format);
 /// Measures both halves of a node whose last entries just moved to the new node `right`: `left`
 /// still holds its measures from before, from which right's follow without walking its keys.
 void measureSplit(Node& left, Node& right, const KeyFormat& format);

@@ -4,6 +4,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace drf::xbase {
 
 namespace {
@@ -83,7 +86,23 @@ std::vector<FileRegion> IndexPages::pendingRegions() const
 void IndexPages::flush()
 {
     try {
-        for (auto at = changed_.rbegin(); at != changed_.rend(); ++at)
+        // New pages, which nothing on disk points to yet, go first and in runs of consecutive pages,
+        // one write each: a batch of appended entries makes thousands of them. The first page, even
+        // a new one, is still written last.
+        const auto fresh = changed_.lower_bound(
+            static_cast<std::uint32_t>(std::clamp<std::uint64_t>(storedSize_, 1, largestEnd)));
+        std::vector<std::uint8_t> run;
+        for (auto last = changed_.end(); last != fresh;) {
+            auto first = std::prev(last);
+            while (first != fresh && std::prev(first)->first + pageSize == first->first)
+                --first;
+            run.clear();
+            for (auto page = first; page != last; ++page)
+                run.insert(run.end(), page->second.begin(), page->second.end());
+            storage_->writeAt(first->first, run);
+            last = first;
+        }
+        for (auto at = std::make_reverse_iterator(fresh); at != changed_.rend(); ++at)
             if (at->first != 0)
                 storage_->writeAt(at->first, at->second);
         if (auto first = changed_.find(0); first != changed_.end())

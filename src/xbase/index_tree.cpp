@@ -310,6 +310,14 @@ std::size_t TagTree::insertSorted(std::span<const IndexEntry> entries)
         while (end < entries.size() && end - at < sortedRunLimit &&
                (lastLeaf || compare(held.back(), entries[end].key, entries[end].recno) >= 0))
             ++end;
+        if (lastLeaf && (held.empty() || compare(held.back(), entries[at].key, entries[at].recno) < 0)) {
+            // All of them follow the last entry (appended records): they go at the leaf's end,
+            // measured one by one, instead of the leaf being merged and measured anew.
+            added += appendToLast(leaf, entries.subspan(at, end - at));
+            at = end;
+            settle(leaf);
+            continue;
+        }
         merged.clear();
         merged.reserve(held.size() + (end - at));
         auto old = held.begin();
@@ -335,6 +343,21 @@ std::size_t TagTree::insertSorted(std::span<const IndexEntry> entries)
         settle(leaf);
     }
     return added;
+}
+
+std::size_t TagTree::appendToLast(std::uint32_t leaf, std::span<const IndexEntry> entries)
+{
+    auto& changed = changeNode(leaf);
+    const auto held = changed.entries.size();
+    changed.entries.reserve(held + entries.size());
+    for (const auto& entry : entries) {
+        checkKey(entry.key);
+        if (!changed.entries.empty() && compare(changed.entries.back(), entry.key, entry.recno) == 0)
+            continue;
+        changed.entries.push_back(NodeEntry{entry.key, entry.recno, noPage});
+    }
+    measureAppended(changed, held, format_);
+    return changed.entries.size() - held;
 }
 
 bool TagTree::remove(std::string_view key, std::uint32_t recno)

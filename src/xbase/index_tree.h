@@ -85,6 +85,8 @@ private:
     std::uint32_t descend(std::string_view key, std::uint32_t recno);
     /// Mends what a change of `page` broke, from there up along `path_`.
     void settle(std::uint32_t page);
+    /// Adds entries that all follow the last leaf's entries at its end; returns how many.
+    std::size_t appendToLast(std::uint32_t leaf, std::span<const IndexEntry> entries);
     std::vector<std::uint32_t> splitUntilFits(std::uint32_t page);
     std::uint32_t splitOff(std::uint32_t page, std::size_t keep);
     std::uint32_t growRoot(std::uint32_t oldRoot, const std::vector<std::uint32_t>& added);

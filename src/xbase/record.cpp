@@ -22,13 +22,20 @@ const Layout& layoutOf(const Table& table)
     return table.impl().header.layout;
 }
 
+[[noreturn, gnu::noinline]] void throwNoSuchField(const Table& table, int field)
+{
+    throw fileError("Numéro de champ hors de la table (" + std::to_string(field) + ")",
+                    table.impl().fileName);
+}
+
+/// Every getter and setter checks its field number first: the message is built out of line, so
+/// that the check inlines into them.
 const FieldInfo& fieldAt(const Table& table, int field)
 {
     const auto& fields = layoutOf(table).fields;
-    if (field < 0 || static_cast<std::size_t>(field) >= fields.size())
-        throw fileError("Numéro de champ hors de la table (" + std::to_string(field) + ")",
-                        table.impl().fileName);
-    return fields[field];
+    if (field < 0 || static_cast<std::size_t>(field) >= fields.size()) [[unlikely]]
+        throwNoSuchField(table, field);
+    return fields[static_cast<std::size_t>(field)];
 }
 
 Error fieldFault(const Table& table, int field, std::string_view what)
@@ -154,35 +161,97 @@ bool isMemoType(FieldType type)
     return type == FieldType::Memo || type == FieldType::General || type == FieldType::Blob;
 }
 
+constexpr auto powersOfTen = [] {
+    std::array<std::uint64_t, 20> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i)
+        powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
+
+/// "00", "01" ... "99" end to end.
+constexpr auto digitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+/// How many digits a whole number has (one for zero): the bit count gives it within one, without
+/// a division.
+std::size_t digitCount(std::uint64_t magnitude)
+{
+    const auto estimate = static_cast<std::size_t>(std::bit_width(magnitude | 1) * 1233 >> 12);
+    return estimate + ((magnitude | 1) >= powersOfTen[estimate] ? 1 : 0);
+}
+
+/// Writes the digits of `magnitude` ending at `end`, two per division; returns where they start.
+char* putDigits(char* end, std::uint64_t magnitude)
+{
+    for (; magnitude >= 100; magnitude /= 100) {
+        end -= 2;
+        std::memcpy(end, &digitPairs[2 * (magnitude % 100)], 2);
+    }
+    if (magnitude >= 10) {
+        end -= 2;
+        std::memcpy(end, &digitPairs[2 * magnitude], 2);
+    } else {
+        *--end = static_cast<char>('0' + magnitude);
+    }
+    return end;
+}
+
 /// Writes a number with `places` decimals right-aligned over `field` (blanks before it), as
-/// `Decimal::toString(places)` spells it; false when it does not fit.
+/// `Decimal::toString(places)` spells it; false, writing nothing, when it does not fit. The digits
+/// go straight into place from the right, without a text in between: this is most of what writing
+/// an amount costs.
 bool writeFixed(std::string& bytes, const FieldInfo& field, Decimal value, int places)
 {
-    std::array<char, 32> buffer;
-    const auto text = value.toString(places, buffer);
+    const bool negative = value.units() < 0;
+    const auto magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value.units()) : static_cast<std::uint64_t>(value.units());
+    constexpr auto scale = static_cast<std::uint64_t>(Decimal::scale);
+    std::array<char, Decimal::scaleDigits> decimals;
+    const auto fraction = magnitude % scale;
+    std::memcpy(&decimals[0], &digitPairs[2 * (fraction / 10'000)], 2);
+    std::memcpy(&decimals[2], &digitPairs[2 * (fraction / 100 % 100)], 2);
+    std::memcpy(&decimals[4], &digitPairs[2 * (fraction % 100)], 2);
+    for (auto d = static_cast<std::size_t>(places); d < decimals.size(); ++d)
+        if (decimals[d] != '0')
+            return writeFixed(bytes, field, value.round(places), places);
+    const auto whole = magnitude / scale;
+    const auto shown = static_cast<std::size_t>(places);
     const auto zeros = static_cast<std::size_t>(std::max(field.decimals - places, 0));
-    const auto length = text.size() + zeros;
+    const auto length = (negative ? 1 : 0) + digitCount(whole) + (shown > 0 ? shown + 1 : 0) + zeros;
     const auto width = static_cast<std::size_t>(field.width);
     if (length > width)
         return false;
-    auto out = bytes.begin() + field.offset;
-    out = std::fill_n(out, width - length, ' ');
-    out = std::copy(text.begin(), text.end(), out);
-    std::fill_n(out, zeros, '0');
+    char* out = bytes.data() + field.offset + width;
+    for (std::size_t d = 0; d < zeros; ++d)
+        *--out = '0';
+    if (shown > 0) {
+        out -= shown;
+        std::copy_n(decimals.begin(), shown, out);
+        *--out = '.';
+    }
+    out = putDigits(out, whole);
+    if (negative)
+        *--out = '-';
+    std::fill(bytes.data() + field.offset, out, ' ');
     return true;
 }
 
 /// Writes a whole number over an N or F field as `writeFixed` spells it (decimals as zeros),
-/// without the detour through a Decimal: its length is known from its digit count, so the digits go
-/// straight into place from the right. False, writing nothing, when it does not fit.
-bool writeWhole(std::string& bytes, const FieldInfo& field, std::int64_t value)
+/// without the detour through a Decimal. False, writing nothing, when it does not fit. Inlined into
+/// both setters, since it is most of what they do.
+[[gnu::always_inline]] inline bool writeWhole(std::string& bytes, const FieldInfo& field, std::int64_t value)
 {
-    auto magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    std::size_t digits = 1;
-    for (std::uint64_t power = 10; digits < 20 && magnitude >= power; power *= 10)
-        ++digits;
+    const auto magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     const auto decimals = static_cast<std::size_t>(std::max(field.decimals, 0));
-    const auto length = (value < 0 ? 1 : 0) + digits + (decimals > 0 ? decimals + 1 : 0);
+    const auto length = (value < 0 ? 1 : 0) + digitCount(magnitude) + (decimals > 0 ? decimals + 1 : 0);
     const auto width = static_cast<std::size_t>(field.width);
     if (length > width)
         return false;
@@ -191,8 +260,7 @@ bool writeWhole(std::string& bytes, const FieldInfo& field, std::int64_t value)
         *--out = '0';
     if (decimals > 0)
         *--out = '.';
-    for (std::size_t d = 0; d < digits; ++d, magnitude /= 10)
-        *--out = static_cast<char>('0' + magnitude % 10);
+    out = putDigits(out, magnitude);
     if (value < 0)
         *--out = '-';
     std::fill(bytes.data() + field.offset, out, ' ');
@@ -435,8 +503,8 @@ void RecordBuffer::setText(int field, std::string_view utf8, TooLong tooLong)
     const auto& layout = layoutOf(*table_);
     int bit = layout.lengthBit[field];
     char fill = f.type == FieldType::Varbinary ? '\0' : ' ';
-    std::fill_n(bytes_.begin() + f.offset, f.width, fill);
-    std::copy(stored.begin(), stored.end(), bytes_.begin() + f.offset);
+    const auto start = bytes_.begin() + f.offset;
+    std::fill(std::copy(stored.begin(), stored.end(), start), start + f.width, fill);
     if (bit >= 0) {
         bool partial = stored.size() < static_cast<std::size_t>(f.width);
         setFlagBit(bytes_, layout.fields[layout.nullFlags].offset, bit, partial);
@@ -457,7 +525,11 @@ void RecordBuffer::setNumber(int field, Decimal value)
     switch (f.type) {
     case FieldType::Numeric:
     case FieldType::Float: {
-        if (!writeFixed(bytes_, f, value, std::min(f.decimals, Decimal::scaleDigits)))
+        // A whole value (zero, most often) is spelled alike without the decimal formatting.
+        const bool fits = value.units() % Decimal::scale == 0
+                              ? writeWhole(bytes_, f, value.truncated())
+                              : writeFixed(bytes_, f, value, std::min(f.decimals, Decimal::scaleDigits));
+        if (!fits)
             throw tooWide();
         return;
     }

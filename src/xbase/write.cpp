@@ -23,6 +23,32 @@ struct TagChange
     std::optional<IndexKey> after;
 };
 
+/// The index changes of one write. Tables have a tag or two, so the first changes are held in place
+/// instead of in a vector allocated for each record written.
+class TagChanges
+{
+public:
+    void add(TagChange change)
+    {
+        if (held_ < few_.size())
+            few_[held_++] = std::move(change);
+        else
+            more_.push_back(std::move(change));
+    }
+    template <class Visit> void forEach(Visit visit)
+    {
+        for (std::size_t i = 0; i < held_; ++i)
+            visit(few_[i]);
+        for (auto& change : more_)
+            visit(change);
+    }
+
+private:
+    std::array<TagChange, 4> few_;
+    std::size_t held_ = 0;
+    std::vector<TagChange> more_;
+};
+
 void refuseReadOnly(const Table::Impl& impl)
 {
     if (impl.mode == OpenMode::ReadOnly)
@@ -80,46 +106,48 @@ bool entryKept(const BoundTag& tag, const RecordView* before, const RecordView& 
     return old.size() == now.size() && old.substr(1) == now.substr(1);
 }
 
-std::vector<TagChange> tagChanges(const Table::Impl& impl, const RecordView* before, const RecordView& after)
+TagChanges tagChanges(const Table::Impl& impl, const RecordView* before, const RecordView& after)
 {
-    std::vector<TagChange> changes;
+    TagChanges changes;
     for (const auto& tag : impl.tags) {
         if (!tag.info.maintainable || entryKept(tag, before, after))
             continue;
         TagChange change{&tag, before ? tag.entryFor(*before) : std::nullopt, tag.entryFor(after)};
         if (change.before != change.after)
-            changes.push_back(std::move(change));
+            changes.add(std::move(change));
     }
     return changes;
 }
 
-void checkCandidates(Table::Impl& impl, const std::vector<TagChange>& changes, std::uint32_t recno)
+void checkCandidates(Table::Impl& impl, TagChanges& changes, std::uint32_t recno)
 {
-    for (const auto& change : changes) {
+    changes.forEach([&](const TagChange& change) {
         if (!change.tag->info.candidate || !change.after)
-            continue;
+            return;
         auto holder = impl.index->find(change.tag->position, *change.after);
         if (holder && *holder != recno)
             throw fileError("Valeur en double refusée par l'index " + change.tag->info.name, impl.fileName);
-    }
+    });
 }
 
-void applyTagChanges(Table::Impl& impl, const std::vector<TagChange>& changes, std::uint32_t recno)
+/// Applies the changes, or defers them within a transaction; the deferred keys are moved out of
+/// `changes`, which serves no further.
+void applyTagChanges(Table::Impl& impl, TagChanges& changes, std::uint32_t recno)
 {
-    for (const auto& change : changes) {
+    changes.forEach([&](TagChange& change) {
         const auto& info = change.tag->info;
         if (impl.held && !info.unique && !info.candidate) {
             if (change.before)
-                impl.deferred.push_back({change.tag->position, *change.before, recno, false});
+                impl.deferred.push_back({change.tag->position, std::move(*change.before), recno, false});
             if (change.after)
-                impl.deferred.push_back({change.tag->position, *change.after, recno, true});
-            continue;
+                impl.deferred.push_back({change.tag->position, std::move(*change.after), recno, true});
+            return;
         }
         if (change.before)
             impl.index->remove(change.tag->position, *change.before, recno);
         if (change.after)
             impl.index->insert(change.tag->position, *change.after, recno);
-    }
+    });
 }
 
 void storeMemoPointer(std::string& bytes, const FieldInfo& field, std::uint32_t block)
@@ -179,24 +207,19 @@ void storeHeaderCounts(Table::Impl& impl)
     auto& header = impl.header;
     header.lastUpdate = Date::today();
     impl.file->writeAt(1, encodeCountAndDate(header.recordCount, header.lastUpdate));
-    const auto& fields = header.layout.fields;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (!fields[i].autoIncrement)
-            continue;
+    for (int i : header.layout.autoIncrements) {
         std::string next(4, '\0');
-        writeU32(next, 0, static_cast<std::uint32_t>(fields[i].autoIncrementNext));
-        impl.file->writeAt(header.descriptorOffset(static_cast<int>(i)) + 19, next);
+        writeU32(next, 0, static_cast<std::uint32_t>(header.layout.fields[i].autoIncrementNext));
+        impl.file->writeAt(header.descriptorOffset(i) + 19, next);
     }
 }
 
 void assignAutoIncrement(Table::Impl& impl, RecordBuffer& buffer)
 {
-    auto& fields = impl.header.layout.fields;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        auto& field = fields[i];
-        if (!field.autoIncrement)
-            continue;
-        buffer.setInteger(static_cast<int>(i), field.autoIncrementNext);
+    auto& layout = impl.header.layout;
+    for (int i : layout.autoIncrements) {
+        auto& field = layout.fields[i];
+        buffer.setInteger(i, field.autoIncrementNext);
         field.autoIncrementNext += field.autoIncrementStep;
     }
 }
@@ -204,16 +227,18 @@ void assignAutoIncrement(Table::Impl& impl, RecordBuffer& buffer)
 /// Undoes `assignAutoIncrement` after a failed append.
 void takeBackAutoIncrement(Table::Impl& impl)
 {
-    for (auto& field : impl.header.layout.fields)
-        if (field.autoIncrement)
-            field.autoIncrementNext -= field.autoIncrementStep;
+    auto& layout = impl.header.layout;
+    for (int i : layout.autoIncrements)
+        layout.fields[i].autoIncrementNext -= layout.fields[i].autoIncrementStep;
 }
 
 void keepAutoIncrement(const Table::Impl& impl, const RecordView& before, std::string& bytes)
 {
-    for (const auto& field : impl.header.layout.fields)
-        if (field.autoIncrement)
-            std::copy_n(before.bytes().begin() + field.offset, field.width, bytes.begin() + field.offset);
+    const auto& layout = impl.header.layout;
+    for (int i : layout.autoIncrements) {
+        const auto& field = layout.fields[i];
+        std::copy_n(before.bytes().begin() + field.offset, field.width, bytes.begin() + field.offset);
+    }
 }
 
 /// When the index could not follow a change of the table file, puts the old bytes back so that

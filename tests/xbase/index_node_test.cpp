@@ -59,6 +59,43 @@ TEST(IndexNode, AnEncodedLeafUsesThreeByteEntriesAndComputesItsFreeSpace)
     EXPECT_EQ(entriesOf(decodeNode(page, 0x1000, fourBytes)), entriesOf(node));
 }
 
+/// Measures kept up as entries are appended and as a leaf is split at any point, on either side of
+/// its highest record number, must be those of measuring each leaf afresh.
+TEST(IndexNode, MeasuresKeptAcrossAppendsAndSplitsAreThoseOfMeasuringAfresh)
+{
+    const KeyFormat text{6, KeyFill::Blank};
+    const std::vector<NodeEntry> entries = {{"AB    ", 5},  {"AB    ", 9},  {"ABC   ", 70000},
+                                            {"ABCD  ", 3},  {"B     ", 12}, {"BCDEFG", 8},
+                                            {"BCDEFG", 11}, {"      ", 2},  {"C     ", 300}};
+    auto afresh = [&](Node node) {
+        measure(node, text);
+        return std::pair{node.keyBytes, node.highestRecno};
+    };
+    for (std::size_t held = 0; held <= entries.size(); ++held) {
+        Node grown;
+        grown.leaf = true;
+        grown.entries.assign(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(held));
+        measure(grown, text);
+        grown.entries.insert(grown.entries.end(), entries.begin() + static_cast<std::ptrdiff_t>(held),
+                             entries.end());
+        measureAppended(grown, held, text);
+        ASSERT_EQ(std::pair(grown.keyBytes, grown.highestRecno), afresh(grown)) << "appended after " << held;
+    }
+    for (std::size_t keep = 1; keep < entries.size(); ++keep) {
+        Node left;
+        left.leaf = true;
+        left.entries = entries;
+        measure(left, text);
+        Node right;
+        right.leaf = true;
+        right.entries.assign(entries.begin() + static_cast<std::ptrdiff_t>(keep), entries.end());
+        left.entries.resize(keep);
+        measureSplit(left, right, text);
+        EXPECT_EQ(std::pair(left.keyBytes, left.highestRecno), afresh(left)) << "left of " << keep;
+        EXPECT_EQ(std::pair(right.keyBytes, right.highestRecno), afresh(right)) << "right of " << keep;
+    }
+}
+
 TEST(IndexNode, TextKeysShareTheirPrefixAndDropTheirTrailingBlanks)
 {
     const KeyFormat text{10, KeyFill::Blank};

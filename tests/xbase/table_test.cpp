@@ -137,13 +137,30 @@ TEST(Table, ANumberIsSpelledRoundedToItsFieldOrRefusedLeavingTheFieldAsItWas)
         Decimal value;
         const char* stored; ///< nothing when the number is refused
     };
-    for (auto c :
-         {Case{0, 12.345_dec, " 12.35"}, Case{0, -12.345_dec, "-12.35"}, Case{0, 0.5_dec, "  0.50"},
-          Case{0, -0.004_dec, "  0.00"}, Case{0, -0.005_dec, " -0.01"}, Case{0, -99.99_dec, "-99.99"},
-          Case{0, 999.995_dec, nullptr}, Case{0, -100_dec, nullptr}, Case{1, 2.5_dec, "   3"},
-          Case{1, -2.5_dec, "  -3"}, Case{1, 9999_dec, "9999"}, Case{1, -999.5_dec, nullptr},
-          Case{2, 1.5_dec, "1.50000000"}, Case{2, 0.000001_dec, "0.00000100"}, Case{2, -1.5_dec, nullptr},
-          Case{3, 9000000000000_dec, "9000000000000.00"}}) {
+    for (auto c : {Case{0, 12.345_dec, " 12.35"},
+                   Case{0, -12.345_dec, "-12.35"},
+                   Case{0, 0.5_dec, "  0.50"},
+                   Case{0, -0.004_dec, "  0.00"},
+                   Case{0, -0.005_dec, " -0.01"},
+                   Case{0, -99.99_dec, "-99.99"},
+                   Case{0, 999.995_dec, nullptr},
+                   Case{0, -100_dec, nullptr},
+                   Case{1, 2.5_dec, "   3"},
+                   Case{1, -2.5_dec, "  -3"},
+                   Case{1, 9999_dec, "9999"},
+                   Case{1, -999.5_dec, nullptr},
+                   Case{2, 1.5_dec, "1.50000000"},
+                   Case{2, 0.000001_dec, "0.00000100"},
+                   Case{2, -1.5_dec, nullptr},
+                   Case{3, 9000000000000_dec, "9000000000000.00"},
+                   Case{3, 0_dec, "            0.00"},
+                   Case{3, -42_dec, "          -42.00"},
+                   Case{1, 0_dec, "   0"},
+                   Case{2, 7_dec, "7.00000000"},
+                   Case{2, -1_dec, nullptr},
+                   Case{2, 10_dec, nullptr},
+                   Case{0, 0.05_dec, "  0.05"},
+                   Case{3, -1234567.891_dec, "     -1234567.89"}}) {
         auto row = table.blank();
         row.setNumber(c.field, 7_dec);
         const std::string before(row.view().raw(c.field));

@@ -183,6 +183,55 @@ INSTANTIATE_TEST_SUITE_P(OwnerTags, EveryFileOperation,
                                     (std::get<1>(test.param) ? "InPlace" : "Appended");
                          });
 
+/// Appends that grow the tag by dozens of new pages, which go out in a few large writes, failing at
+/// each file operation of the commit in turn: the table keeps its old rows or holds all the new
+/// ones, and its tag lists exactly its rows.
+TEST(Transaction, ACommitThatAddsManyIndexPagesFailingAnywhereLeavesTheOldRowsOrTheNew)
+{
+    constexpr std::uint32_t kept = 3;
+    constexpr std::uint32_t appended = 3000;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("failure at operation " + std::to_string(n));
+        ScratchFolder folder;
+        const auto path = folder / "foncier.dbf";
+        Table::create(path, {FieldInfo::numeric("PROPR", 4), FieldInfo::numeric("MONTANT", 10, 2)},
+                      {{.name = "PROPR", .expression = "propr"}});
+        bool fired = false;
+        {
+            auto table = Table::open(path, OpenMode::Shared);
+            for (std::uint32_t i = 0; i < kept; ++i) {
+                auto row = table.blank();
+                row.setInteger(0, i);
+                table.append(row);
+            }
+            Transaction transaction({&table});
+            for (std::uint32_t i = 0; i < appended; ++i) {
+                auto row = table.blank();
+                row.setInteger(0, i % 7);
+                row.setNumber(1, Decimal(i) + 0.25_eur);
+                table.append(row);
+            }
+            platform::ScopedFault fault(n);
+            try {
+                transaction.commit();
+            } catch (const Error&) {
+            }
+            fired = platform::FaultInjector::fired();
+        }
+        auto table = Table::open(path, OpenMode::Shared);
+        std::size_t entries = 0;
+        for (int owner = 0; owner < 7; ++owner)
+            entries += table.seek("propr", Value(owner)).size();
+        EXPECT_TRUE(table.recordCount() == kept || table.recordCount() == kept + appended);
+        EXPECT_EQ(entries, table.recordCount());
+        EXPECT_FALSE(std::filesystem::exists(folder / "foncier.jnl"));
+        if (!fired) {
+            EXPECT_EQ(table.recordCount(), kept + appended);
+            break;
+        }
+    }
+}
+
 // A writer killed in the middle of its commit, by a file-size limit that only POSIX offers.
 #ifndef _WIN32
 TEST(Transaction, AJournalLeftByAWriterThatDiedIsPlayedBackByTheNextOpener)
