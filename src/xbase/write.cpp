@@ -154,7 +154,9 @@ void writeMemos(Table::Impl& impl, RecordBuffer& buffer, std::string& bytes, Hel
     }
 }
 
-void storeRecord(Table::Impl& impl, std::uint32_t recno, std::string_view bytes)
+/// Stores record `recno`; a record of the file rewritten within a transaction is held, with
+/// `stored`, its bytes before the change, for the commit to check.
+void storeRecord(Table::Impl& impl, std::uint32_t recno, std::string_view bytes, std::string_view stored = {})
 {
     auto& held = impl.held;
     if (!held) {
@@ -165,7 +167,7 @@ void storeRecord(Table::Impl& impl, std::uint32_t recno, std::string_view bytes)
         return;
     }
     if (recno <= held->fileCount) {
-        held->rewritten.insert_or_assign(recno, std::string(bytes));
+        held->rewritten.put(recno, bytes, stored);
         return;
     }
     held->appended.put(recno - held->fileCount - 1, bytes);
@@ -209,11 +211,11 @@ void takeBackAutoIncrement(Table::Impl& impl)
             field.autoIncrementNext -= field.autoIncrementStep;
 }
 
-void keepAutoIncrement(const Table::Impl& impl, const RecordView& before, std::string& bytes)
+void keepAutoIncrement(const Table::Impl& impl, std::string_view before, std::string& bytes)
 {
     for (const auto& field : impl.header.layout.fields)
         if (field.autoIncrement)
-            std::copy_n(before.bytes().begin() + field.offset, field.width, bytes.begin() + field.offset);
+            std::copy_n(before.begin() + field.offset, field.width, bytes.begin() + field.offset);
 }
 
 /// When the index could not follow a change of the table file, puts the old bytes back so that
@@ -502,7 +504,7 @@ void Table::update(std::uint32_t recno, RecordBuffer& record)
 {
     rewrite(recno, record, [&](std::string& bytes, const RecordView& before) {
         bytes = record.bytes_;
-        keepAutoIncrement(*impl_, before, bytes);
+        keepAutoIncrement(*impl_, before.bytes(), bytes);
     });
 }
 
@@ -568,11 +570,9 @@ void Table::setDeletedHeld(std::span<const std::uint32_t> recnos, bool deleted)
             rewriteFrom(recno, std::string(old), record, mark, none);
             return;
         }
-        if (recno <= impl.held->fileCount)
-            impl.held->readFromFile.try_emplace(recno, std::hash<std::string_view>()(old));
         marked.assign(old);
         marked[0] = deleted ? '*' : ' ';
-        storeRecord(impl, recno, marked);
+        storeRecord(impl, recno, marked, old);
     });
 }
 
@@ -587,15 +587,30 @@ void Table::update(std::span<const std::uint32_t> recnos, std::span<RecordBuffer
         return;
     }
     try {
-        refuseReadOnly(*impl_);
-        forEachHeldRecord(*impl_, recnos, [&](std::size_t at, std::uint32_t recno, std::string_view old) {
+        auto& impl = *impl_;
+        refuseReadOnly(impl);
+        const bool allMaintained =
+            std::ranges::all_of(impl.tags, [](const BoundTag& tag) { return tag.info.maintainable; });
+        std::string next;
+        forEachHeldRecord(impl, recnos, [&](std::size_t at, std::uint32_t recno, std::string_view old) {
             auto& record = records[at];
+            next.assign(record.bytes_);
+            keepAutoIncrement(impl, old, next);
+            // A record rewritten as it stands changes no tag and no byte: it is only held for the
+            // commit to check that no other program rewrote it meanwhile.
+            if (allMaintained && record.pendingMemos_.empty() && next == old) {
+                if (recno <= impl.held->fileCount && !impl.held->rewritten.find(recno))
+                    impl.held->rewritten.put(recno, old, old);
+                record.bytes_.assign(next);
+                record.recno_ = recno;
+                return;
+            }
             HeldLocks none;
             rewriteFrom(
                 recno, std::string(old), record,
                 [&](std::string& bytes, const RecordView& before) {
                     bytes = record.bytes_;
-                    keepAutoIncrement(*impl_, before, bytes);
+                    keepAutoIncrement(impl, before.bytes(), bytes);
                 },
                 none);
         });
@@ -645,9 +660,7 @@ void Table::rewriteFrom(std::uint32_t recno, std::string old, RecordBuffer& reco
     auto changes = tagChanges(impl, &before, next.view());
     checkCandidates(impl, changes, recno);
     writeMemos(impl, next, next.bytes_, locks);
-    if (impl.held && recno <= impl.held->fileCount)
-        impl.held->readFromFile.try_emplace(recno, std::hash<std::string_view>()(old));
-    storeRecord(impl, recno, next.bytes_);
+    storeRecord(impl, recno, next.bytes_, old);
     try {
         applyTagChanges(impl, changes, recno);
         flushIndex(impl);

@@ -75,10 +75,17 @@ void recalculateOwnerTwo(Table& ledger, Table& runs, bool inPlace)
         row.setMemo(3, "nouveau " + std::to_string(line));
     }
     auto over = inPlace ? old.size() : 0;
-    if (inPlace)
+    if (inPlace) {
         ledger.update(old, std::span(rows).first(over));
-    else
+        // Owner 3's rows rewritten as they stand, beside owner 2's changed ones.
+        auto kept = ledger.seek("propr", Value(3));
+        std::vector<RecordBuffer> same;
+        for (auto recno : kept)
+            same.push_back(ledger.read(recno));
+        ledger.update(kept, same);
+    } else {
         ledger.setDeleted(old, true);
+    }
     for (auto& row : std::span(rows).subspan(over))
         ledger.append(row);
     auto run = runs.read(1);
@@ -385,6 +392,70 @@ TEST(Transaction, ACommitIsRefusedWhenAnotherWriterChangedOneOfItsRecordsMeanwhi
     auto ledger = Table::open(paths.ledger, OpenMode::ReadOnly);
     EXPECT_THAT(ledger.seek("propr", Value(1)), ElementsAre(1u, 2u, 3u, 4u, 6u));
     EXPECT_EQ(ledger.read(7).view().number(2), 1.50_eur);
+}
+
+TEST(Transaction, RecordsRewrittenAsTheyStoodAreStillCheckedAtCommitButWriteNothing)
+{
+    // How our transaction rewrites records 5 to 7 (owner 2's), the last state of each being the
+    // record as it stood.
+    const std::vector<std::pair<std::string, std::function<void(Table&)>>> cases{
+        {"all at once, as they stood",
+         [](Table& ledger) {
+             std::vector<std::uint32_t> recnos{5, 6, 7};
+             std::vector<RecordBuffer> rows;
+             for (auto recno : recnos)
+                 rows.push_back(ledger.read(recno));
+             ledger.update(recnos, rows);
+         }},
+        {"one by one, as they stood",
+         [](Table& ledger) {
+             for (std::uint32_t recno : {5u, 6u, 7u}) {
+                 auto row = ledger.read(recno);
+                 ledger.update(recno, row);
+             }
+         }},
+        {"changed, then put back",
+         [](Table& ledger) {
+             for (std::uint32_t recno : {5u, 6u, 7u}) {
+                 auto stood = ledger.read(recno);
+                 auto row = stood;
+                 row.setNumber(2, 1.25_eur);
+                 ledger.update(recno, row);
+                 std::vector<RecordBuffer> back{stood};
+                 ledger.update(std::vector<std::uint32_t>{recno}, back);
+             }
+         }},
+    };
+    for (const auto& [name, rewrite] : cases) {
+        SCOPED_TRACE(name);
+        ScratchFolder folder;
+        auto paths = makeTables(folder);
+        const auto before = fileBytes(paths.ledger);
+        {
+            auto ours = Table::open(paths.ledger, OpenMode::Shared);
+            Transaction transaction({&ours});
+            rewrite(ours);
+            platform::FaultInjector::count();
+            transaction.commit();
+            EXPECT_EQ(platform::FaultInjector::operations(), 0) << "nothing to write, journal or sync";
+            platform::FaultInjector::disarm();
+        }
+        EXPECT_EQ(fileBytes(paths.ledger), before);
+
+        auto ours = Table::open(paths.ledger, OpenMode::Shared);
+        auto theirs = Table::open(paths.ledger, OpenMode::Shared);
+        {
+            Transaction transaction({&ours});
+            rewrite(ours);
+            auto row = theirs.read(6);
+            row.setNumber(2, 7.50_eur);
+            theirs.update(6, row);
+            EXPECT_THROW(transaction.commit(), ChangedMeanwhile);
+        }
+        auto ledger = Table::open(paths.ledger, OpenMode::ReadOnly);
+        EXPECT_EQ(ledger.read(6).view().number(2), 7.50_eur) << "their change is kept";
+        EXPECT_EQ(ledger.read(5).view().number(2), Decimal(200));
+    }
 }
 
 TEST(Transaction, ACommitIsRefusedWhenAnotherWriterChangedTheIndexMeanwhile)
