@@ -160,8 +160,10 @@ struct HeldRecords
     /// The stretches of the rewritten records that differ from the file (offset, new bytes), found
     /// when the commit journals them and written after.
     std::vector<std::pair<std::uint64_t, std::string>> changedStretches;
-    /// Whether the header to write differs from the file's, found when the commit journals it.
+    /// Whether the header to write differs from the file's, and whether the index has pages to
+    /// write, found when the commit journals them.
     bool headerChanged = false;
+    bool indexChanged = false;
 };
 
 /// An index change held back during a transaction, for a tag whose entries do not depend on the

@@ -233,7 +233,9 @@ JournaledFile journalIndex(Table::Impl& impl)
     auto size = impl.index->fileSize();
     JournaledFile journaled{fileNameOf(file.path()), size, {}};
     journaled.regions.push_back(oldBytes(file, 0, 512, size));
-    for (const auto& region : impl.index->pendingRegions())
+    const auto pending = impl.index->pendingRegions();
+    impl.held->indexChanged = !pending.empty();
+    for (const auto& region : pending)
         journaled.regions.push_back(oldBytes(file, region.offset, region.length, size));
     return journaled;
 }
@@ -355,12 +357,11 @@ bool holdsChanges(const Table::Impl& impl)
 
 /// Whether committing, once journaled, changes a byte of the table's files. Records rewritten as
 /// they stood change none, and a table that only holds such needs neither journal nor sync.
-bool writesFiles(Table::Impl& impl)
+bool writesFiles(const Table::Impl& impl)
 {
     const auto& held = *impl.held;
     return held.headerChanged || !held.changedStretches.empty() || held.appended.count() > 0 ||
-           (impl.memo && !impl.memo->heldWrites().blocks.empty()) ||
-           (impl.index && !impl.index->pendingRegions().empty());
+           (impl.memo && !impl.memo->heldWrites().blocks.empty()) || held.indexChanged;
 }
 
 /// After a failed commit: plays the journals back from the disk, as the next opener would, when the
