@@ -69,15 +69,28 @@ bool blindToDeletion(const std::optional<Expression>& expression)
     return !expression || (expression->isPure() && !expression->readsDeleted());
 }
 
-/// Whether the tag's entry cannot differ between the two records: only their deletion mark differs,
-/// and neither key nor FOR expression reads it.
+bool pure(const std::optional<Expression>& expression)
+{
+    return !expression || expression->isPure();
+}
+
+/// Whether the tag's entry cannot differ between the two records: neither key nor FOR expression
+/// reads a field whose bytes differ (any field, when which they read is unknown), nor, when one of
+/// them reads it, the deletion mark. Rewriting a row mostly leaves its keys alone, and this spares
+/// computing them twice.
 bool entryKept(const BoundTag& tag, const RecordView* before, const RecordView& after)
 {
-    if (!before || !blindToDeletion(tag.key) || !blindToDeletion(tag.filter))
+    if (!before || !pure(tag.key) || !pure(tag.filter))
+        return false;
+    if (before->deleted() != after.deleted() && !(blindToDeletion(tag.key) && blindToDeletion(tag.filter)))
         return false;
     auto old = before->bytes();
     auto now = after.bytes();
-    return old.size() == now.size() && old.substr(1) == now.substr(1);
+    if (!tag.fieldsUsed)
+        return old.size() == now.size() && old.substr(1) == now.substr(1);
+    return std::ranges::none_of(*tag.fieldsUsed, [&](int field) {
+        return before->raw(field) != after.raw(field) || before->isNull(field) != after.isNull(field);
+    });
 }
 
 std::vector<TagChange> tagChanges(const Table::Impl& impl, const RecordView* before, const RecordView& after)
@@ -591,16 +604,34 @@ void Table::update(std::span<const std::uint32_t> recnos, std::span<RecordBuffer
         refuseReadOnly(impl);
         const bool allMaintained =
             std::ranges::all_of(impl.tags, [](const BoundTag& tag) { return tag.info.maintainable; });
+        // `rewriteFrom` for a record without memos to write or tags to refuse, spared its buffers:
+        // locks and index writes wait for the commit.
+        auto rewriteHeld = [&](std::uint32_t recno, std::string_view old, std::string_view next) {
+            // A record rewritten as it stands changes no tag and no byte: it is only held for the
+            // commit to check that no other program rewrote it meanwhile.
+            if (next == old) {
+                if (recno <= impl.held->fileCount && !impl.held->rewritten.find(recno))
+                    impl.held->rewritten.put(recno, old, old);
+                return;
+            }
+            RecordView before(*this, recno, old);
+            auto changes = tagChanges(impl, &before, RecordView(*this, recno, next));
+            checkCandidates(impl, changes, recno);
+            storeRecord(impl, recno, next, old);
+            try {
+                applyTagChanges(impl, changes, recno);
+            } catch (...) {
+                undoQuietly([&] { storeRecord(impl, recno, old); });
+                throw;
+            }
+        };
         std::string next;
         forEachHeldRecord(impl, recnos, [&](std::size_t at, std::uint32_t recno, std::string_view old) {
             auto& record = records[at];
             next.assign(record.bytes_);
             keepAutoIncrement(impl, old, next);
-            // A record rewritten as it stands changes no tag and no byte: it is only held for the
-            // commit to check that no other program rewrote it meanwhile.
-            if (allMaintained && record.pendingMemos_.empty() && next == old) {
-                if (recno <= impl.held->fileCount && !impl.held->rewritten.find(recno))
-                    impl.held->rewritten.put(recno, old, old);
+            if (allMaintained && record.pendingMemos_.empty()) {
+                rewriteHeld(recno, old, next);
                 record.bytes_.assign(next);
                 record.recno_ = recno;
                 return;

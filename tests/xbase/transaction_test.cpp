@@ -334,6 +334,48 @@ TEST(Transaction, UpdatingManyRowsAtOnceWritesWhatOneCallEachWould)
         << "past the last record";
 }
 
+TEST(Transaction, UpdatingManyRowsWithoutMemosAtOnceKeepsEveryTagTrue)
+{
+    // Record 1 gets a new amount, 2 moves to owner 2, 3 is marked deleted, 4 stays as it stood
+    // and 10 moves to owner 1 with a new amount.
+    const std::vector<std::uint32_t> rewritten{1, 2, 3, 4, 10};
+    auto newRows = [&](Table& ledger) {
+        std::vector<RecordBuffer> rows;
+        for (auto recno : rewritten)
+            rows.push_back(ledger.read(recno));
+        rows[0].setNumber(2, 1.25_eur);
+        rows[1].setInteger(1, 2);
+        rows[2].setDeleted(true);
+        rows[4].setInteger(1, 1);
+        rows[4].setNumber(2, 2.50_eur);
+        return rows;
+    };
+    for (std::string filter : {"", "!DELETED()"}) {
+        SCOPED_TRACE("owner tag filter \"" + filter + "\"");
+        ScratchFolder together;
+        changeThenDelete(makeTables(together, 4, filter), [&](Table& ledger) {
+            auto rows = newRows(ledger);
+            ledger.update(rewritten, rows);
+        });
+        ScratchFolder oneByOne;
+        changeThenDelete(makeTables(oneByOne, 4, filter), [&](Table& ledger) {
+            auto rows = newRows(ledger);
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                ledger.update(rewritten[i], rows[i]);
+        });
+        for (const auto* name : {"foncier.dbf", "foncier.cdx"})
+            EXPECT_EQ(fileBytes(together / name), fileBytes(oneByOne / name)) << name;
+        auto ledger = Table::open(together / "foncier.dbf", OpenMode::ReadOnly);
+        if (filter.empty())
+            EXPECT_THAT(ledger.seek("propr", Value(1)), ElementsAre(1u, 3u, 4u, 10u));
+        else
+            EXPECT_THAT(ledger.seek("propr", Value(1)), ElementsAre(1u, 4u, 10u));
+        EXPECT_THAT(ledger.seek("propr", Value(2)), ElementsAre(2u, 5u, 6u, 7u, 8u));
+        EXPECT_THAT(ledger.seek("propr", Value(3)), ElementsAre(9u, 11u, 12u, 13u));
+        EXPECT_EQ(ledger.read(10).view().number(2), 2.50_eur);
+    }
+}
+
 TEST(Transaction, ACommitIsRefusedWhenAnotherWriterChangedARowThatItMarksMeanwhile)
 {
     ScratchFolder folder;
