@@ -264,6 +264,26 @@ void changeThenDelete(const ModuleTables& paths, const std::function<void(Table&
     transaction.commit();
 }
 
+/// Rewrites `recnos` with `newRows(ledger)` in `changeThenDelete`, once in one call and once in one
+/// call each, and checks that both write the same files; `together` holds the first.
+void updateBothWays(const ScratchFolder& together, const std::string& filter,
+                    std::span<const std::uint32_t> recnos,
+                    const std::function<std::vector<RecordBuffer>(Table&)>& newRows)
+{
+    changeThenDelete(makeTables(together, 4, filter), [&](Table& ledger) {
+        auto rows = newRows(ledger);
+        ledger.update(recnos, rows);
+    });
+    ScratchFolder oneByOne;
+    changeThenDelete(makeTables(oneByOne, 4, filter), [&](Table& ledger) {
+        auto rows = newRows(ledger);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            ledger.update(recnos[i], rows[i]);
+    });
+    for (const auto* name : {"foncier.dbf", "foncier.cdx", "foncier.fpt"})
+        EXPECT_EQ(fileBytes(together / name), fileBytes(oneByOne / name)) << name;
+}
+
 } // namespace
 
 TEST(Transaction, MarkingManyRowsAtOnceWritesWhatOneCallEachWould)
@@ -308,18 +328,7 @@ TEST(Transaction, UpdatingManyRowsAtOnceWritesWhatOneCallEachWould)
     for (std::string filter : {"", "!DELETED()"}) {
         SCOPED_TRACE("owner tag filter \"" + filter + "\"");
         ScratchFolder together;
-        changeThenDelete(makeTables(together, 4, filter), [&](Table& ledger) {
-            auto rows = newRows(ledger);
-            ledger.update(rewritten, rows);
-        });
-        ScratchFolder oneByOne;
-        changeThenDelete(makeTables(oneByOne, 4, filter), [&](Table& ledger) {
-            auto rows = newRows(ledger);
-            for (std::size_t i = 0; i < rows.size(); ++i)
-                ledger.update(rewritten[i], rows[i]);
-        });
-        for (const auto* name : {"foncier.dbf", "foncier.cdx", "foncier.fpt"})
-            EXPECT_EQ(fileBytes(together / name), fileBytes(oneByOne / name)) << name;
+        updateBothWays(together, filter, rewritten, newRows);
         auto ledger = Table::open(together / "foncier.dbf", OpenMode::ReadOnly);
         EXPECT_THAT(ledger.seek("propr", Value(1)), ::testing::IsEmpty());
         EXPECT_THAT(ledger.seek("propr", Value(2)), ElementsAre(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 10u));
@@ -353,18 +362,7 @@ TEST(Transaction, UpdatingManyRowsWithoutMemosAtOnceKeepsEveryTagTrue)
     for (std::string filter : {"", "!DELETED()"}) {
         SCOPED_TRACE("owner tag filter \"" + filter + "\"");
         ScratchFolder together;
-        changeThenDelete(makeTables(together, 4, filter), [&](Table& ledger) {
-            auto rows = newRows(ledger);
-            ledger.update(rewritten, rows);
-        });
-        ScratchFolder oneByOne;
-        changeThenDelete(makeTables(oneByOne, 4, filter), [&](Table& ledger) {
-            auto rows = newRows(ledger);
-            for (std::size_t i = 0; i < rows.size(); ++i)
-                ledger.update(rewritten[i], rows[i]);
-        });
-        for (const auto* name : {"foncier.dbf", "foncier.cdx"})
-            EXPECT_EQ(fileBytes(together / name), fileBytes(oneByOne / name)) << name;
+        updateBothWays(together, filter, rewritten, newRows);
         auto ledger = Table::open(together / "foncier.dbf", OpenMode::ReadOnly);
         if (filter.empty())
             EXPECT_THAT(ledger.seek("propr", Value(1)), ElementsAre(1u, 3u, 4u, 10u));
