@@ -59,8 +59,13 @@ std::vector<std::uint32_t> RewrittenRecords::recnos() const
     recnos.reserve(entries_.size());
     for (const auto& entry : entries_)
         recnos.push_back(entry.recno);
-    if (!std::ranges::is_sorted(recnos))
-        std::ranges::sort(recnos);
+    if (std::ranges::is_sorted(recnos))
+        return recnos;
+    // Out of order: the table by record number lists them in order, without a sort.
+    recnos.clear();
+    for (std::uint32_t recno = 1; recno < entryOf_.size(); ++recno)
+        if (entryOf_[recno] != 0)
+            recnos.push_back(recno);
     return recnos;
 }
 
@@ -131,12 +136,13 @@ std::size_t nextDifference(std::string_view a, std::string_view b, std::size_t a
 }
 
 /// Journals the stretches where `now` differs from `old` (the file's bytes at its offset), and keeps
-/// their new bytes in `writes`. Stretches a few bytes apart are taken as one, the bytes between
-/// them being alike.
+/// their new bytes in `writes`. Stretches less than `joinGap` bytes apart are taken as one, the
+/// bytes between them being alike: a write and a journal region cost more than a few hundred bytes
+/// copied, and records rewritten with new values differ in many places.
 void journalDifferences(const JournalRegion& old, std::string_view now, std::vector<JournalRegion>& regions,
                         std::vector<std::pair<std::uint64_t, std::string>>& writes)
 {
-    constexpr std::size_t joinGap = 16;
+    constexpr std::size_t joinGap = 512;
     auto length = std::min(old.bytes.size(), now.size());
     std::size_t at = 0;
     while (at < length) {
@@ -145,9 +151,13 @@ void journalDifferences(const JournalRegion& old, std::string_view now, std::vec
             break;
         auto start = at;
         auto end = at + 1;
-        for (at = end; at < length && at - end < joinGap; ++at)
-            if (old.bytes[at] != now[at])
-                end = at + 1;
+        for (;;) {
+            auto limit = std::min(length, end + joinGap);
+            auto next = nextDifference(old.bytes, now, end, limit);
+            if (next == limit)
+                break;
+            end = next + 1;
+        }
         regions.push_back({old.offset + start, old.bytes.substr(start, end - start)});
         writes.emplace_back(old.offset + start, now.substr(start, end - start));
         at = end;
