@@ -218,10 +218,7 @@ void Table::Impl::readRecords(std::uint32_t first, std::uint32_t count, std::str
         auto record = held->appended.get(first + i - inFile - 1);
         std::copy(record.begin(), record.end(), out.begin() + static_cast<std::ptrdiff_t>(i * length));
     }
-    for (auto it = held->rewritten.lower_bound(first);
-         it != held->rewritten.end() && it->first < first + count; ++it)
-        std::copy(it->second.begin(), it->second.end(),
-                  out.begin() + static_cast<std::ptrdiff_t>((it->first - first) * length));
+    held->rewritten.overlay(first, count, out);
 }
 
 std::string Table::Impl::readMemo(std::uint32_t block, std::string_view field) const

@@ -107,18 +107,63 @@ private:
     std::vector<std::string> blocks_;
 };
 
+/// Records of the file rewritten during a transaction: their new bytes, and what the commit checks
+/// to see whether another program rewrote one of them meanwhile. Found by record number in a table
+/// of the file's size, so that holding the many records of a run costs no allocation per record.
+class RewrittenRecords
+{
+public:
+    RewrittenRecords(std::size_t recordLength, std::uint32_t fileCount)
+        : fileCount_(fileCount)
+        , bytes_(recordLength)
+    {}
+    bool empty() const { return entries_.empty(); }
+    /// The new bytes of record `recno`, when it was rewritten.
+    std::optional<std::string_view> find(std::uint32_t recno) const
+    {
+        if (recno >= entryOf_.size() || entryOf_[recno] == 0)
+            return std::nullopt;
+        return bytes_.get(entryOf_[recno] - 1);
+    }
+    /// Keeps `bytes` as the new bytes of record `recno`; `stored` is the record as the file held it,
+    /// read only when the record is rewritten for the first time.
+    void put(std::uint32_t recno, std::string_view bytes, std::string_view stored);
+    /// Copies the new bytes of the rewritten records among `first` to `first + count - 1` over
+    /// their place in `out`.
+    void overlay(std::uint32_t first, std::uint32_t count, std::string& out) const;
+    /// Whether `now`, the file's bytes of rewritten record `recno`, are those first read.
+    bool asRead(std::uint32_t recno, std::string_view now) const;
+    /// The numbers of the rewritten records, ascending.
+    std::vector<std::uint32_t> recnos() const;
+
+private:
+    struct Entry
+    {
+        std::uint32_t recno = 0;
+        /// Whether the record was rewritten as the file held it, which `bytes_` then also holds: the
+        /// commit compares those bytes and no hash is needed.
+        bool unchanged = true;
+        std::size_t readHash = 0; ///< of the bytes first read, when not `unchanged`
+    };
+    std::uint32_t fileCount_;
+    std::vector<std::uint32_t> entryOf_; ///< by record number: 1 + its entry, 0 for none
+    std::vector<Entry> entries_;
+    AppendedRecords bytes_; ///< by entry
+};
+
 /// Records written while a transaction is open, not yet in the file.
 struct HeldRecords
 {
-    std::uint32_t fileCount = 0;                    ///< records in the file when the hold began
-    std::map<std::uint32_t, std::string> rewritten; ///< records of the file, changed
-    /// A hash of each rewritten record as the file held it when first read, so that the commit
-    /// sees whether another program rewrote it meanwhile.
-    std::unordered_map<std::uint32_t, std::size_t> readFromFile;
-    AppendedRecords appended; ///< records after `fileCount`
+    std::uint32_t fileCount = 0; ///< records in the file when the hold began
+    RewrittenRecords rewritten;  ///< records of the file, changed
+    AppendedRecords appended;    ///< records after `fileCount`
     /// The stretches of the rewritten records that differ from the file (offset, new bytes), found
     /// when the commit journals them and written after.
     std::vector<std::pair<std::uint64_t, std::string>> changedStretches;
+    /// Whether the header to write differs from the file's, and whether the index has pages to
+    /// write, found when the commit journals them.
+    bool headerChanged = false;
+    bool indexChanged = false;
 };
 
 /// An index change held back during a transaction, for a tag whose entries do not depend on the

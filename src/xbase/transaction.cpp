@@ -8,9 +8,66 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 namespace drf::xbase {
+
+void RewrittenRecords::put(std::uint32_t recno, std::string_view bytes, std::string_view stored)
+{
+    if (entryOf_.empty())
+        entryOf_.resize(std::size_t{fileCount_} + 1);
+    auto& entry = entryOf_[recno];
+    if (entry == 0) {
+        Entry held{.recno = recno, .unchanged = bytes == stored};
+        if (!held.unchanged)
+            held.readHash = std::hash<std::string_view>()(stored);
+        entries_.push_back(held);
+        entry = static_cast<std::uint32_t>(entries_.size());
+        bytes_.put(entry - 1, bytes);
+        return;
+    }
+    auto& held = entries_[entry - 1];
+    if (held.unchanged && bytes != bytes_.get(entry - 1)) {
+        held.unchanged = false;
+        held.readHash = std::hash<std::string_view>()(bytes_.get(entry - 1));
+    }
+    bytes_.put(entry - 1, bytes);
+}
+
+void RewrittenRecords::overlay(std::uint32_t first, std::uint32_t count, std::string& out) const
+{
+    if (entryOf_.empty() || first >= entryOf_.size())
+        return;
+    const auto last = std::min<std::size_t>(std::size_t{first} + count, entryOf_.size());
+    for (auto recno = std::size_t{first}; recno < last; ++recno)
+        if (auto entry = entryOf_[recno]; entry != 0) {
+            auto bytes = bytes_.get(entry - 1);
+            std::ranges::copy(bytes,
+                              out.begin() + static_cast<std::ptrdiff_t>((recno - first) * bytes.size()));
+        }
+}
+
+bool RewrittenRecords::asRead(std::uint32_t recno, std::string_view now) const
+{
+    auto entry = entryOf_[recno] - 1;
+    const auto& held = entries_[entry];
+    return held.unchanged ? now == bytes_.get(entry) : std::hash<std::string_view>()(now) == held.readHash;
+}
+
+std::vector<std::uint32_t> RewrittenRecords::recnos() const
+{
+    std::vector<std::uint32_t> recnos;
+    recnos.reserve(entries_.size());
+    for (const auto& entry : entries_)
+        recnos.push_back(entry.recno);
+    if (std::ranges::is_sorted(recnos))
+        return recnos;
+    // Out of order: the table by record number lists them in order, without a sort.
+    recnos.clear();
+    for (std::uint32_t recno = 1; recno < entryOf_.size(); ++recno)
+        if (entryOf_[recno] != 0)
+            recnos.push_back(recno);
+    return recnos;
+}
 
 namespace {
 
@@ -44,8 +101,7 @@ struct RecordRun
 std::vector<RecordRun> rewrittenRuns(const HeldRecords& held)
 {
     std::vector<RecordRun> runs;
-    for (const auto& entry : held.rewritten) {
-        auto recno = entry.first;
+    for (auto recno : held.rewritten.recnos()) {
         if (!runs.empty() && runs.back().first + runs.back().count == recno)
             ++runs.back().count;
         else
@@ -58,9 +114,8 @@ std::vector<RecordRun> rewrittenRuns(const HeldRecords& held)
 void runBytes(const HeldRecords& held, RecordRun run, std::string& block)
 {
     block.clear();
-    for (auto it = held.rewritten.find(run.first);
-         it != held.rewritten.end() && it->first < run.first + run.count; ++it)
-        block += it->second;
+    for (auto recno = run.first; recno < run.first + run.count; ++recno)
+        block += *held.rewritten.find(recno);
 }
 
 /// Where `a` and `b` first differ from `at` on, or `length` when they are alike up to there. Eight
@@ -81,12 +136,13 @@ std::size_t nextDifference(std::string_view a, std::string_view b, std::size_t a
 }
 
 /// Journals the stretches where `now` differs from `old` (the file's bytes at its offset), and keeps
-/// their new bytes in `writes`. Stretches a few bytes apart are taken as one, the bytes between
-/// them being alike.
+/// their new bytes in `writes`. Stretches less than `joinGap` bytes apart are taken as one, the
+/// bytes between them being alike: a write and a journal region cost more than a few hundred bytes
+/// copied, and records rewritten with new values differ in many places.
 void journalDifferences(const JournalRegion& old, std::string_view now, std::vector<JournalRegion>& regions,
                         std::vector<std::pair<std::uint64_t, std::string>>& writes)
 {
-    constexpr std::size_t joinGap = 16;
+    constexpr std::size_t joinGap = 512;
     auto length = std::min(old.bytes.size(), now.size());
     std::size_t at = 0;
     while (at < length) {
@@ -95,38 +151,69 @@ void journalDifferences(const JournalRegion& old, std::string_view now, std::vec
             break;
         auto start = at;
         auto end = at + 1;
-        for (at = end; at < length && at - end < joinGap; ++at)
-            if (old.bytes[at] != now[at])
-                end = at + 1;
+        for (;;) {
+            auto limit = std::min(length, end + joinGap);
+            auto next = nextDifference(old.bytes, now, end, limit);
+            if (next == limit)
+                break;
+            end = next + 1;
+        }
         regions.push_back({old.offset + start, old.bytes.substr(start, end - start)});
         writes.emplace_back(old.offset + start, now.substr(start, end - start));
         at = end;
     }
 }
 
+ChangedMeanwhile changedMeanwhile(const Table::Impl& impl)
+{
+    return ChangedMeanwhile("Table modifiée par un autre programme pendant la transaction : " +
+                            impl.fileName);
+}
+
+/// Whether the file's bytes of a run of rewritten records are still those the transaction read.
+bool readAsBefore(const HeldRecords& held, RecordRun run, std::string_view now, std::uint64_t length)
+{
+    if (now.size() != run.count * length)
+        return false;
+    for (std::uint32_t i = 0; i < run.count; ++i)
+        if (!held.rewritten.asRead(run.first + i, now.substr(i * length, length)))
+            return false;
+    return true;
+}
+
 /// The old bytes of the header and of what the rewritten records change. Only the bytes of the
 /// rewritten records that differ from the file's are journaled and then written: a deletion mark
 /// costs one byte, and a record rewritten as it stood costs nothing.
+///
+/// The file's bytes of the rewritten records, read here once under the commit's locks, are also
+/// checked against those the transaction read: another program that rewrote one of them meanwhile
+/// would lose its change and leave its keys in the tags, so the commit is refused.
 JournaledFile journalTable(Table::Impl& impl)
 {
     const auto& file = *impl.file;
     auto size = file.size();
     auto length = static_cast<std::uint64_t>(impl.header.recordLength);
+    auto& held = *impl.held;
     JournaledFile journaled{fileNameOf(impl.path), size, {}};
     journaled.regions.push_back(
         oldBytes(file, 0, static_cast<std::uint64_t>(impl.header.headerLength), size));
+    impl.header.lastUpdate = Date::today();
+    held.headerChanged = encodeHeader(impl.header) != journaled.regions.front().bytes;
     std::string block;
-    auto& writes = impl.held->changedStretches;
+    auto& writes = held.changedStretches;
     writes.clear();
-    for (auto run : rewrittenRuns(*impl.held)) {
-        runBytes(*impl.held, run, block);
-        journalDifferences(oldBytes(file, impl.recordOffset(run.first), run.count * length, size), block,
-                           journaled.regions, writes);
+    for (auto run : rewrittenRuns(held)) {
+        auto old = oldBytes(file, impl.recordOffset(run.first), run.count * length, size);
+        if (impl.shared() && !readAsBefore(held, run, old.bytes, length))
+            throw changedMeanwhile(impl);
+        runBytes(held, run, block);
+        if (old.bytes != block) // most runs are rewritten as they stood: one compare settles them
+            journalDifferences(old, block, journaled.regions, writes);
     }
     // Appended records are written over the end-of-file mark, which lies within the old size:
     // truncating to that size would not bring it back, so its old bytes are journaled too.
-    const auto end = impl.recordOffset(impl.held->fileCount + 1);
-    if (impl.held->appended.count() > 0 && end < size)
+    const auto end = impl.recordOffset(held.fileCount + 1);
+    if (held.appended.count() > 0 && end < size)
         journaled.regions.push_back(oldBytes(file, end, size - end, size));
     return journaled;
 }
@@ -156,7 +243,9 @@ JournaledFile journalIndex(Table::Impl& impl)
     auto size = impl.index->fileSize();
     JournaledFile journaled{fileNameOf(file.path()), size, {}};
     journaled.regions.push_back(oldBytes(file, 0, 512, size));
-    for (const auto& region : impl.index->pendingRegions())
+    const auto pending = impl.index->pendingRegions();
+    impl.held->indexChanged = !pending.empty();
+    for (const auto& region : pending)
         journaled.regions.push_back(oldBytes(file, region.offset, region.length, size));
     return journaled;
 }
@@ -170,26 +259,6 @@ Journal journalOf(Table::Impl& impl)
     if (impl.index)
         journal.files.push_back(journalIndex(impl));
     return journal;
-}
-
-/// Whether another program rewrote, since the transaction read it, a record that the transaction
-/// rewrites: committing would then drop that program's change and leave its keys in the tags.
-bool recordsChangedMeanwhile(const Table::Impl& impl)
-{
-    const auto& held = *impl.held;
-    const auto length = static_cast<std::size_t>(impl.header.recordLength);
-    std::string block;
-    for (auto run : rewrittenRuns(held)) {
-        block.resize(run.count * length);
-        impl.file->readExactAt(impl.recordOffset(run.first), block);
-        for (std::uint32_t i = 0; i < run.count; ++i) {
-            auto read = held.readFromFile.find(run.first + i);
-            auto now = std::string_view(block).substr(i * length, length);
-            if (read != held.readFromFile.end() && read->second != std::hash<std::string_view>()(now))
-                return true;
-        }
-    }
-    return false;
 }
 
 void lockForCommit(Table::Impl& impl, HeldLocks& locks)
@@ -210,9 +279,8 @@ void lockForCommit(Table::Impl& impl, HeldLocks& locks)
         }(),
         4);
     if (count != impl.held->fileCount || (impl.memo && impl.memo->othersWroteSinceHold()) ||
-        (impl.index && impl.index->changedByOthers()) || recordsChangedMeanwhile(impl))
-        throw ChangedMeanwhile("Table modifiée par un autre programme pendant la transaction : " +
-                               impl.fileName);
+        (impl.index && impl.index->changedByOthers()))
+        throw changedMeanwhile(impl);
 }
 
 /// Writes what the transaction held. Any order will do, since the journal restores every byte and
@@ -221,7 +289,6 @@ void applyHeld(Table::Impl& impl)
 {
     auto& held = *impl.held;
     writeRewritten(impl);
-    impl.header.lastUpdate = Date::today();
     impl.file->writeAt(0, encodeHeader(impl.header));
     auto at = impl.recordOffset(held.fileCount + 1);
     for (const auto& block : held.appended.blocks()) {
@@ -246,9 +313,10 @@ void applyHeld(Table::Impl& impl)
 
 void startHolding(Table::Impl& impl)
 {
+    const auto length = static_cast<std::size_t>(impl.header.recordLength);
     impl.held = HeldRecords{.fileCount = impl.header.recordCount,
-                            .rewritten = {},
-                            .appended = AppendedRecords(static_cast<std::size_t>(impl.header.recordLength))};
+                            .rewritten = RewrittenRecords(length, impl.header.recordCount),
+                            .appended = AppendedRecords(length)};
     if (impl.memo)
         impl.memo->holdWrites();
 }
@@ -295,6 +363,15 @@ bool holdsChanges(const Table::Impl& impl)
 {
     return !impl.held->rewritten.empty() || impl.held->appended.count() > 0 ||
            (impl.memo && !impl.memo->heldWrites().blocks.empty());
+}
+
+/// Whether committing, once journaled, changes a byte of the table's files. Records rewritten as
+/// they stood change none, and a table that only holds such needs neither journal nor sync.
+bool writesFiles(const Table::Impl& impl)
+{
+    const auto& held = *impl.held;
+    return held.headerChanged || !held.changedStretches.empty() || held.appended.count() > 0 ||
+           (impl.memo && !impl.memo->heldWrites().blocks.empty()) || held.indexChanged;
 }
 
 /// After a failed commit: plays the journals back from the disk, as the next opener would, when the
@@ -356,13 +433,18 @@ void Transaction::commit()
     try {
         for (std::size_t i = 0; i < tables_.size(); ++i)
             lockForCommit(tables_[i]->impl(), locks[i]);
-        std::copy_if(tables_.begin(), tables_.end(), std::back_inserter(changed),
-                     [](const Table* table) { return holdsChanges(table->impl()); });
-        for (auto* table : changed) {
-            if (table->impl().index)
-                table->impl().applyDeferred();
-            journals.push_back(journalOf(table->impl()));
-            paths.push_back(journalPath(table->impl().path));
+        for (auto* table : tables_) {
+            auto& impl = table->impl();
+            if (!holdsChanges(impl))
+                continue;
+            if (impl.index)
+                impl.applyDeferred();
+            auto journal = journalOf(impl);
+            if (!writesFiles(impl))
+                continue;
+            changed.push_back(table);
+            journals.push_back(std::move(journal));
+            paths.push_back(journalPath(impl.path));
         }
         for (std::size_t i = 1; i < journals.size(); ++i) {
             journals[i].master = platform::toUtf8(paths[0]);

@@ -95,15 +95,28 @@ bool blindToDeletion(const std::optional<Expression>& expression)
     return !expression || (expression->isPure() && !expression->readsDeleted());
 }
 
-/// Whether the tag's entry cannot differ between the two records: only their deletion mark differs,
-/// and neither key nor FOR expression reads it.
+bool pure(const std::optional<Expression>& expression)
+{
+    return !expression || expression->isPure();
+}
+
+/// Whether the tag's entry cannot differ between the two records: neither key nor FOR expression
+/// reads a field whose bytes differ (any field, when which they read is unknown), nor, when one of
+/// them reads it, the deletion mark. Rewriting a row mostly leaves its keys alone, and this spares
+/// computing them twice.
 bool entryKept(const BoundTag& tag, const RecordView* before, const RecordView& after)
 {
-    if (!before || !blindToDeletion(tag.key) || !blindToDeletion(tag.filter))
+    if (!before || !pure(tag.key) || !pure(tag.filter))
+        return false;
+    if (before->deleted() != after.deleted() && !(blindToDeletion(tag.key) && blindToDeletion(tag.filter)))
         return false;
     auto old = before->bytes();
     auto now = after.bytes();
-    return old.size() == now.size() && old.substr(1) == now.substr(1);
+    if (!tag.fieldsUsed)
+        return old.size() == now.size() && old.substr(1) == now.substr(1);
+    return std::ranges::none_of(*tag.fieldsUsed, [&](int field) {
+        return before->raw(field) != after.raw(field) || before->isNull(field) != after.isNull(field);
+    });
 }
 
 TagChanges tagChanges(const Table::Impl& impl, const RecordView* before, const RecordView& after)
@@ -182,7 +195,9 @@ void writeMemos(Table::Impl& impl, RecordBuffer& buffer, std::string& bytes, Hel
     }
 }
 
-void storeRecord(Table::Impl& impl, std::uint32_t recno, std::string_view bytes)
+/// Stores record `recno`; a record of the file rewritten within a transaction is held, with
+/// `stored`, its bytes before the change, for the commit to check.
+void storeRecord(Table::Impl& impl, std::uint32_t recno, std::string_view bytes, std::string_view stored = {})
 {
     auto& held = impl.held;
     if (!held) {
@@ -193,7 +208,7 @@ void storeRecord(Table::Impl& impl, std::uint32_t recno, std::string_view bytes)
         return;
     }
     if (recno <= held->fileCount) {
-        held->rewritten.insert_or_assign(recno, std::string(bytes));
+        held->rewritten.put(recno, bytes, stored);
         return;
     }
     held->appended.put(recno - held->fileCount - 1, bytes);
@@ -232,12 +247,12 @@ void takeBackAutoIncrement(Table::Impl& impl)
         layout.fields[i].autoIncrementNext -= layout.fields[i].autoIncrementStep;
 }
 
-void keepAutoIncrement(const Table::Impl& impl, const RecordView& before, std::string& bytes)
+void keepAutoIncrement(const Table::Impl& impl, std::string_view before, std::string& bytes)
 {
     const auto& layout = impl.header.layout;
     for (int i : layout.autoIncrements) {
         const auto& field = layout.fields[i];
-        std::copy_n(before.bytes().begin() + field.offset, field.width, bytes.begin() + field.offset);
+        std::copy_n(before.begin() + field.offset, field.width, bytes.begin() + field.offset);
     }
 }
 
@@ -527,7 +542,7 @@ void Table::update(std::uint32_t recno, RecordBuffer& record)
 {
     rewrite(recno, record, [&](std::string& bytes, const RecordView& before) {
         bytes = record.bytes_;
-        keepAutoIncrement(*impl_, before, bytes);
+        keepAutoIncrement(*impl_, before.bytes(), bytes);
     });
 }
 
@@ -593,11 +608,9 @@ void Table::setDeletedHeld(std::span<const std::uint32_t> recnos, bool deleted)
             rewriteFrom(recno, std::string(old), record, mark, none);
             return;
         }
-        if (recno <= impl.held->fileCount)
-            impl.held->readFromFile.try_emplace(recno, std::hash<std::string_view>()(old));
         marked.assign(old);
         marked[0] = deleted ? '*' : ' ';
-        storeRecord(impl, recno, marked);
+        storeRecord(impl, recno, marked, old);
     });
 }
 
@@ -612,15 +625,48 @@ void Table::update(std::span<const std::uint32_t> recnos, std::span<RecordBuffer
         return;
     }
     try {
-        refuseReadOnly(*impl_);
-        forEachHeldRecord(*impl_, recnos, [&](std::size_t at, std::uint32_t recno, std::string_view old) {
+        auto& impl = *impl_;
+        refuseReadOnly(impl);
+        const bool allMaintained =
+            std::ranges::all_of(impl.tags, [](const BoundTag& tag) { return tag.info.maintainable; });
+        // `rewriteFrom` for a record without memos to write or tags to refuse, spared its buffers:
+        // locks and index writes wait for the commit.
+        auto rewriteHeld = [&](std::uint32_t recno, std::string_view old, std::string_view next) {
+            // A record rewritten as it stands changes no tag and no byte: it is only held for the
+            // commit to check that no other program rewrote it meanwhile.
+            if (next == old) {
+                if (recno <= impl.held->fileCount && !impl.held->rewritten.find(recno))
+                    impl.held->rewritten.put(recno, old, old);
+                return;
+            }
+            RecordView before(*this, recno, old);
+            auto changes = tagChanges(impl, &before, RecordView(*this, recno, next));
+            checkCandidates(impl, changes, recno);
+            storeRecord(impl, recno, next, old);
+            try {
+                applyTagChanges(impl, changes, recno);
+            } catch (...) {
+                undoQuietly([&] { storeRecord(impl, recno, old); });
+                throw;
+            }
+        };
+        std::string next;
+        forEachHeldRecord(impl, recnos, [&](std::size_t at, std::uint32_t recno, std::string_view old) {
             auto& record = records[at];
+            next.assign(record.bytes_);
+            keepAutoIncrement(impl, old, next);
+            if (allMaintained && record.pendingMemos_.empty()) {
+                rewriteHeld(recno, old, next);
+                record.bytes_.assign(next);
+                record.recno_ = recno;
+                return;
+            }
             HeldLocks none;
             rewriteFrom(
                 recno, std::string(old), record,
                 [&](std::string& bytes, const RecordView& before) {
                     bytes = record.bytes_;
-                    keepAutoIncrement(*impl_, before, bytes);
+                    keepAutoIncrement(impl, before.bytes(), bytes);
                 },
                 none);
         });
@@ -670,9 +716,7 @@ void Table::rewriteFrom(std::uint32_t recno, std::string old, RecordBuffer& reco
     auto changes = tagChanges(impl, &before, next.view());
     checkCandidates(impl, changes, recno);
     writeMemos(impl, next, next.bytes_, locks);
-    if (impl.held && recno <= impl.held->fileCount)
-        impl.held->readFromFile.try_emplace(recno, std::hash<std::string_view>()(old));
-    storeRecord(impl, recno, next.bytes_);
+    storeRecord(impl, recno, next.bytes_, old);
     try {
         applyTagChanges(impl, changes, recno);
         flushIndex(impl);

@@ -75,10 +75,17 @@ void recalculateOwnerTwo(Table& ledger, Table& runs, bool inPlace)
         row.setMemo(3, "nouveau " + std::to_string(line));
     }
     auto over = inPlace ? old.size() : 0;
-    if (inPlace)
+    if (inPlace) {
         ledger.update(old, std::span(rows).first(over));
-    else
+        // Owner 3's rows rewritten as they stand, beside owner 2's changed ones.
+        auto kept = ledger.seek("propr", Value(3));
+        std::vector<RecordBuffer> same;
+        for (auto recno : kept)
+            same.push_back(ledger.read(recno));
+        ledger.update(kept, same);
+    } else {
         ledger.setDeleted(old, true);
+    }
     for (auto& row : std::span(rows).subspan(over))
         ledger.append(row);
     auto run = runs.read(1);
@@ -306,6 +313,26 @@ void changeThenDelete(const ModuleTables& paths, const std::function<void(Table&
     transaction.commit();
 }
 
+/// Rewrites `recnos` with `newRows(ledger)` in `changeThenDelete`, once in one call and once in one
+/// call each, and checks that both write the same files; `together` holds the first.
+void updateBothWays(const ScratchFolder& together, const std::string& filter,
+                    std::span<const std::uint32_t> recnos,
+                    const std::function<std::vector<RecordBuffer>(Table&)>& newRows)
+{
+    changeThenDelete(makeTables(together, 4, filter), [&](Table& ledger) {
+        auto rows = newRows(ledger);
+        ledger.update(recnos, rows);
+    });
+    ScratchFolder oneByOne;
+    changeThenDelete(makeTables(oneByOne, 4, filter), [&](Table& ledger) {
+        auto rows = newRows(ledger);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            ledger.update(recnos[i], rows[i]);
+    });
+    for (const auto* name : {"foncier.dbf", "foncier.cdx", "foncier.fpt"})
+        EXPECT_EQ(fileBytes(together / name), fileBytes(oneByOne / name)) << name;
+}
+
 } // namespace
 
 TEST(Transaction, MarkingManyRowsAtOnceWritesWhatOneCallEachWould)
@@ -350,18 +377,7 @@ TEST(Transaction, UpdatingManyRowsAtOnceWritesWhatOneCallEachWould)
     for (std::string filter : {"", "!DELETED()"}) {
         SCOPED_TRACE("owner tag filter \"" + filter + "\"");
         ScratchFolder together;
-        changeThenDelete(makeTables(together, 4, filter), [&](Table& ledger) {
-            auto rows = newRows(ledger);
-            ledger.update(rewritten, rows);
-        });
-        ScratchFolder oneByOne;
-        changeThenDelete(makeTables(oneByOne, 4, filter), [&](Table& ledger) {
-            auto rows = newRows(ledger);
-            for (std::size_t i = 0; i < rows.size(); ++i)
-                ledger.update(rewritten[i], rows[i]);
-        });
-        for (const auto* name : {"foncier.dbf", "foncier.cdx", "foncier.fpt"})
-            EXPECT_EQ(fileBytes(together / name), fileBytes(oneByOne / name)) << name;
+        updateBothWays(together, filter, rewritten, newRows);
         auto ledger = Table::open(together / "foncier.dbf", OpenMode::ReadOnly);
         EXPECT_THAT(ledger.seek("propr", Value(1)), ::testing::IsEmpty());
         EXPECT_THAT(ledger.seek("propr", Value(2)), ElementsAre(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 10u));
@@ -374,6 +390,37 @@ TEST(Transaction, UpdatingManyRowsAtOnceWritesWhatOneCallEachWould)
     EXPECT_THROW(ledger.update(std::vector<std::uint32_t>{1, 2}, rows), Error) << "counts differ";
     EXPECT_THROW(ledger.update(std::vector<std::uint32_t>{12, 13, 14, 15, 16}, rows), Error)
         << "past the last record";
+}
+
+TEST(Transaction, UpdatingManyRowsWithoutMemosAtOnceKeepsEveryTagTrue)
+{
+    // Record 1 gets a new amount, 2 moves to owner 2, 3 is marked deleted, 4 stays as it stood
+    // and 10 moves to owner 1 with a new amount.
+    const std::vector<std::uint32_t> rewritten{1, 2, 3, 4, 10};
+    auto newRows = [&](Table& ledger) {
+        std::vector<RecordBuffer> rows;
+        for (auto recno : rewritten)
+            rows.push_back(ledger.read(recno));
+        rows[0].setNumber(2, 1.25_eur);
+        rows[1].setInteger(1, 2);
+        rows[2].setDeleted(true);
+        rows[4].setInteger(1, 1);
+        rows[4].setNumber(2, 2.50_eur);
+        return rows;
+    };
+    for (std::string filter : {"", "!DELETED()"}) {
+        SCOPED_TRACE("owner tag filter \"" + filter + "\"");
+        ScratchFolder together;
+        updateBothWays(together, filter, rewritten, newRows);
+        auto ledger = Table::open(together / "foncier.dbf", OpenMode::ReadOnly);
+        if (filter.empty())
+            EXPECT_THAT(ledger.seek("propr", Value(1)), ElementsAre(1u, 3u, 4u, 10u));
+        else
+            EXPECT_THAT(ledger.seek("propr", Value(1)), ElementsAre(1u, 4u, 10u));
+        EXPECT_THAT(ledger.seek("propr", Value(2)), ElementsAre(2u, 5u, 6u, 7u, 8u));
+        EXPECT_THAT(ledger.seek("propr", Value(3)), ElementsAre(9u, 11u, 12u, 13u));
+        EXPECT_EQ(ledger.read(10).view().number(2), 2.50_eur);
+    }
 }
 
 TEST(Transaction, ACommitIsRefusedWhenAnotherWriterChangedARowThatItMarksMeanwhile)
@@ -434,6 +481,70 @@ TEST(Transaction, ACommitIsRefusedWhenAnotherWriterChangedOneOfItsRecordsMeanwhi
     auto ledger = Table::open(paths.ledger, OpenMode::ReadOnly);
     EXPECT_THAT(ledger.seek("propr", Value(1)), ElementsAre(1u, 2u, 3u, 4u, 6u));
     EXPECT_EQ(ledger.read(7).view().number(2), 1.50_eur);
+}
+
+TEST(Transaction, RecordsRewrittenAsTheyStoodAreStillCheckedAtCommitButWriteNothing)
+{
+    // How our transaction rewrites records 5 to 7 (owner 2's), the last state of each being the
+    // record as it stood.
+    const std::vector<std::pair<std::string, std::function<void(Table&)>>> cases{
+        {"all at once, as they stood",
+         [](Table& ledger) {
+             std::vector<std::uint32_t> recnos{5, 6, 7};
+             std::vector<RecordBuffer> rows;
+             for (auto recno : recnos)
+                 rows.push_back(ledger.read(recno));
+             ledger.update(recnos, rows);
+         }},
+        {"one by one, as they stood",
+         [](Table& ledger) {
+             for (std::uint32_t recno : {5u, 6u, 7u}) {
+                 auto row = ledger.read(recno);
+                 ledger.update(recno, row);
+             }
+         }},
+        {"changed, then put back",
+         [](Table& ledger) {
+             for (std::uint32_t recno : {5u, 6u, 7u}) {
+                 auto stood = ledger.read(recno);
+                 auto row = stood;
+                 row.setNumber(2, 1.25_eur);
+                 ledger.update(recno, row);
+                 std::vector<RecordBuffer> back{stood};
+                 ledger.update(std::vector<std::uint32_t>{recno}, back);
+             }
+         }},
+    };
+    for (const auto& [name, rewrite] : cases) {
+        SCOPED_TRACE(name);
+        ScratchFolder folder;
+        auto paths = makeTables(folder);
+        const auto before = fileBytes(paths.ledger);
+        {
+            auto ours = Table::open(paths.ledger, OpenMode::Shared);
+            Transaction transaction({&ours});
+            rewrite(ours);
+            platform::FaultInjector::count();
+            transaction.commit();
+            EXPECT_EQ(platform::FaultInjector::operations(), 0) << "nothing to write, journal or sync";
+            platform::FaultInjector::disarm();
+        }
+        EXPECT_EQ(fileBytes(paths.ledger), before);
+
+        auto ours = Table::open(paths.ledger, OpenMode::Shared);
+        auto theirs = Table::open(paths.ledger, OpenMode::Shared);
+        {
+            Transaction transaction({&ours});
+            rewrite(ours);
+            auto row = theirs.read(6);
+            row.setNumber(2, 7.50_eur);
+            theirs.update(6, row);
+            EXPECT_THROW(transaction.commit(), ChangedMeanwhile);
+        }
+        auto ledger = Table::open(paths.ledger, OpenMode::ReadOnly);
+        EXPECT_EQ(ledger.read(6).view().number(2), 7.50_eur) << "their change is kept";
+        EXPECT_EQ(ledger.read(5).view().number(2), Decimal(200));
+    }
 }
 
 TEST(Transaction, ACommitIsRefusedWhenAnotherWriterChangedTheIndexMeanwhile)
