@@ -205,6 +205,11 @@ LedgerReader::LedgerReader(const xbase::Table& table)
     , regulfin_(bind(table, "regulfin"))
 {}
 
+int LedgerReader::owner(const xbase::RecordView& record) const
+{
+    return integerOf(record, propr_);
+}
+
 bool LedgerReader::read(const xbase::RecordView& record, std::optional<int> propr,
                         const AllocationSettings& settings, tables::Mvtecr& line) const
 {
