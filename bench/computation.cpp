@@ -4,6 +4,7 @@
 //   AllOwners/N   every owner of an N-owner host, from the host's files to `foncier` synced;
 //                 "first_s" is the first run, "last_s" the third, over the rows the others left
 //   OneOwner      one owner of the 999-owner host
+//   ReadBooks/N   reading the books of every owner of an N-owner host, from the host's files
 //   Allocation/N  the allocation alone, over books already in memory
 //
 // Each run reports the peak resident memory of the process so far ("peak_MB").
@@ -397,6 +398,34 @@ void OneOwner(benchmark::State& state)
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(OneOwner)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void ReadBooks(benchmark::State& state)
+{
+    const auto& installation = host(static_cast<int>(state.range(0)));
+    AllocationSettings allocation;
+    allocation.fiscal = year2011;
+    std::size_t lines = 0;
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    for ([[maybe_unused]] auto _ : state) {
+        auto books = readBooks(installation, allocation, std::nullopt);
+        lines = 0;
+        for (const auto& [code, owner] : books)
+            lines += owner.ledger.size();
+    }
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    auto perRun = [](double total) { return benchmark::Counter(total, benchmark::Counter::kAvgIterations); };
+    auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    state.counters["lines"] = static_cast<double>(lines);
+    // Fresh memory costs the system a page fault for each page: shown apart from the reading.
+    state.counters["faults"] = perRun(static_cast<double>(after.ru_minflt - before.ru_minflt));
+    state.counters["sys_ms"] = perRun(ms(after.ru_stime) - ms(before.ru_stime));
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(ReadBooks)->Arg(100)->Arg(999)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void Allocation(benchmark::State& state)
 {

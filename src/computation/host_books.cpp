@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <string>
+#include <vector>
 
 namespace drf {
 namespace {
@@ -42,12 +43,35 @@ void readOwnerRows(const xbase::Table& table, tables::FieldNames fields, std::op
         add(std::move(row));
 }
 
+/// How many ledger lines each owner has, by owner code, deleted lines aside: a first quick pass
+/// over the ledger, so that each owner's kept lines go straight into room of their final size
+/// instead of being moved each time the room grows.
+std::vector<std::size_t> linesByOwner(const xbase::Table& table, const LedgerReader& ledger)
+{
+    constexpr int countedCodes = 100'000; // an owner code of any other value is given no room ahead
+    std::vector<std::size_t> lines;
+    xbase::RecordReader reader(table);
+    while (auto record = reader.next()) {
+        if (record->deleted())
+            continue;
+        int propr = ledger.owner(*record);
+        if (propr < 0 || propr >= countedCodes)
+            continue;
+        if (static_cast<std::size_t>(propr) >= lines.size())
+            lines.resize(static_cast<std::size_t>(propr) + 1);
+        ++lines[static_cast<std::size_t>(propr)];
+    }
+    return lines;
+}
+
 /// The ledger, each line decoded only as far as needed to know that it takes no part.
 void readLedger(const tables::Installation& installation, const AllocationSettings& settings,
                 std::optional<int> propr, std::map<int, OwnerBooks>& books)
 {
     auto table = openForReading(installation, "mvtecr");
     LedgerReader ledger(table);
+    // One owner's lines are too few for their moves to matter.
+    auto room = propr ? std::vector<std::size_t>() : linesByOwner(table, ledger);
     xbase::RecordReader reader(table);
     tables::Mvtecr line;
     // The lines of one entry follow each other: their owner is looked up once.
@@ -58,6 +82,9 @@ void readLedger(const tables::Installation& installation, const AllocationSettin
         if (owner == nullptr || owner->propr != line.propr) {
             owner = &books[line.propr];
             owner->propr = line.propr;
+            if (owner->ledger.empty() && line.propr >= 0 &&
+                static_cast<std::size_t>(line.propr) < room.size())
+                owner->ledger.reserve(room[static_cast<std::size_t>(line.propr)]);
         }
         owner->ledger.push_back(line);
     }

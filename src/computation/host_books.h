@@ -2,7 +2,8 @@
 /// Reads what the payment allocation needs from the host's tables: the ledger, distribution rows,
 /// tenants and lots of one owner or of every owner, and the tables shared by all.
 ///
-/// Each table is read once, whatever the number of owners, and only the fields and lines that the
+/// Each table is read once, whatever the number of owners (the ledger of all owners a second time,
+/// quickly, to count each owner's lines first), and only the fields and lines that the
 /// allocation can use are kept: payment lines of the period, matched call lines, nature and VAT
 /// lines, and the lines of loan repayments of the period. A bank line of an ordinary payment, for
 /// one, never takes part, so it is dropped as it is read.

@@ -157,10 +157,17 @@ std::string_view storedText(const xbase::RecordView& record, const Field& f)
 
 bool isAscii(std::string_view text)
 {
-    unsigned char seen = 0;
-    for (char c : text)
-        seen |= static_cast<unsigned char>(c);
-    return seen < 0x80;
+    // Labels are long: their bytes are gathered eight at a time.
+    std::uint64_t seen = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        seen |= word;
+    }
+    for (; i < text.size(); ++i)
+        seen |= static_cast<unsigned char>(text[i]);
+    return (seen & 0x8080808080808080) == 0;
 }
 
 /// A text field into a short text: a label is cut to fit, a key too long is an error.
@@ -204,6 +211,11 @@ LedgerReader::LedgerReader(const xbase::Table& table)
     , reguldeb_(bind(table, "reguldeb"))
     , regulfin_(bind(table, "regulfin"))
 {}
+
+int LedgerReader::owner(const xbase::RecordView& record) const
+{
+    return integerOf(record, propr_);
+}
 
 bool LedgerReader::read(const xbase::RecordView& record, std::optional<int> propr,
                         const AllocationSettings& settings, tables::Mvtecr& line) const

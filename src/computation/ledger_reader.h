@@ -20,6 +20,9 @@ public:
     /// Binds the ledger's fields by name; a field that the table lacks is an error naming it.
     explicit LedgerReader(const xbase::Table& table);
 
+    /// The owner of the line `record`.
+    int owner(const xbase::RecordView& record) const;
+
     /// Decodes `record` into `line` when it is a line of `propr` (of any owner when empty) that
     /// can take part in an allocation over `settings`; false, with `line` partly filled, otherwise.
     bool read(const xbase::RecordView& record, std::optional<int> propr, const AllocationSettings& settings,
