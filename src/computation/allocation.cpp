@@ -54,14 +54,14 @@ bool onTenantSide(LineKind kind)
 }
 
 /// `regltmt`: a tenant pays on the credit, a supplier is paid on the debit.
-Decimal paymentAmount(const tables::Mvtecr& line)
+Decimal paymentAmount(const LedgerLine& line)
 {
     return onTenantSide(line.lineKind()) ? creditFirst(line.mtdebt, line.mtcrdt)
                                          : debitFirst(line.mtdebt, line.mtcrdt);
 }
 
 /// A call line's part of the group's called total: a tenant is called on the debit.
-Decimal callAmount(const tables::Mvtecr& line)
+Decimal callAmount(const LedgerLine& line)
 {
     return onTenantSide(line.lineKind()) ? debitFirst(line.mtdebt, line.mtcrdt)
                                          : creditFirst(line.mtdebt, line.mtcrdt);
@@ -120,14 +120,14 @@ bool isThirdParty(LineKind kind)
     return kind == LineKind::Tenant || kind == LineKind::Supplier || kind == LineKind::TenantLike;
 }
 
-bool isPaymentLine(const tables::Mvtecr& line, Period fiscal)
+bool isPaymentLine(const LedgerLine& line, Period fiscal)
 {
     return isThirdParty(line.lineKind()) &&
            (line.natureKind() == NatureKind::Payment || line.natureKind() == NatureKind::PaymentLike) &&
            fiscal.contains(line.date) && !isBlank(line.lettrage);
 }
 
-bool isCallLine(const tables::Mvtecr& line, const AllocationSettings& settings)
+bool isCallLine(const LedgerLine& line, const AllocationSettings& settings)
 {
     LineKind kind = line.lineKind();
     bool called = kind == LineKind::Tenant || kind == LineKind::Supplier ||
@@ -271,7 +271,7 @@ struct GroupKeyHash
     }
 };
 
-using LineSpan = std::span<const tables::Mvtecr*>;
+using LineSpan = std::span<const LedgerLine*>;
 
 /// A matching group (account, key) of the owner that holds payment lines of the period.
 struct Group
@@ -287,16 +287,16 @@ struct Group
 struct Groups
 {
     std::vector<Group> list;
-    std::vector<const tables::Mvtecr*> payments, calls; ///< group after group
+    std::vector<const LedgerLine*> payments, calls; ///< group after group
 };
 
 /// (group, line) pairs, in ledger order.
-using GroupLines = std::vector<std::pair<std::uint32_t, const tables::Mvtecr*>>;
+using GroupLines = std::vector<std::pair<std::uint32_t, const LedgerLine*>>;
 
 /// Puts the lines of `tagged` into `lines` by their tag, 0 to `tags` - 1, keeping their order
 /// within a tag: a counting sort. Returns where each tag's lines start, and their end last.
 std::vector<std::uint32_t> gatherByTag(const GroupLines& tagged, std::size_t tags,
-                                       std::vector<const tables::Mvtecr*>& lines)
+                                       std::vector<const LedgerLine*>& lines)
 {
     std::vector<std::uint32_t> start(tags + 1);
     for (const auto& [tag, line] : tagged)
@@ -311,8 +311,8 @@ std::vector<std::uint32_t> gatherByTag(const GroupLines& tagged, std::size_t tag
 
 /// Puts the lines of `tagged` into `lines` group after group, keeping their order, and points
 /// each group's `member` to its part.
-void gatherByGroup(const GroupLines& tagged, std::vector<Group>& list,
-                   std::vector<const tables::Mvtecr*>& lines, LineSpan Group::*member)
+void gatherByGroup(const GroupLines& tagged, std::vector<Group>& list, std::vector<const LedgerLine*>& lines,
+                   LineSpan Group::*member)
 {
     auto start = gatherByTag(tagged, list.size(), lines);
     for (std::size_t g = 0; g < list.size(); ++g)
@@ -347,7 +347,7 @@ private:
 
 Groups matchingGroups(const OwnerBooks& books, const AllocationSettings& settings)
 {
-    std::vector<const tables::Mvtecr*> paymentLines;
+    std::vector<const LedgerLine*> paymentLines;
     for (const auto& line : books.ledger)
         if (isPaymentLine(line, settings.fiscal))
             paymentLines.push_back(&line);
@@ -355,7 +355,7 @@ Groups matchingGroups(const OwnerBooks& books, const AllocationSettings& setting
     GroupIndex index(paymentLines.size(), groups.list);
     GroupLines payments, calls;
     payments.reserve(paymentLines.size());
-    for (const tables::Mvtecr* line : paymentLines) {
+    for (const LedgerLine* line : paymentLines) {
         GroupKey key{line->compte, line->lettrage};
         std::uint32_t& group = index[key];
         if (group == GroupIndex::none) {
@@ -378,13 +378,13 @@ Groups matchingGroups(const OwnerBooks& books, const AllocationSettings& setting
     return groups;
 }
 
-bool byLine(const tables::Mvtecr* a, const tables::Mvtecr* b)
+bool byLine(const LedgerLine* a, const LedgerLine* b)
 {
     return a->ligne < b->ligne;
 }
 
 /// By entry, then line; of two lines of one number, the first in the ledger.
-bool byEntryAndLine(const tables::Mvtecr* a, const tables::Mvtecr* b)
+bool byEntryAndLine(const LedgerLine* a, const LedgerLine* b)
 {
     return std::tie(a->ecriture, a->ligne) < std::tie(b->ecriture, b->ligne) ||
            (a->ecriture == b->ecriture && a->ligne == b->ligne && a < b);
@@ -394,16 +394,16 @@ bool byEntryAndLine(const tables::Mvtecr* a, const tables::Mvtecr* b)
 struct Entry
 {
     int number = 0;
-    std::span<const tables::Mvtecr* const> natures; ///< by line
-    std::span<const tables::Mvtecr* const> vats;    ///< in ledger order
-    std::span<const tables::Mvtecr* const> calls;   ///< by line
-    std::uint32_t accounts = 0, accountsEnd = 0;    ///< its details by account (see `CalledEntries`)
+    std::span<const LedgerLine* const> natures;  ///< by line
+    std::span<const LedgerLine* const> vats;     ///< in ledger order
+    std::span<const LedgerLine* const> calls;    ///< by line
+    std::uint32_t accounts = 0, accountsEnd = 0; ///< its details by account (see `CalledEntries`)
 };
 
 /// `rdetail`: one called amount of a nature line (or of one distribution share of it).
 struct Detail
 {
-    const tables::Mvtecr* line = nullptr;
+    const LedgerLine* line = nullptr;
     int imm = 0, lot = 0, code = 0;
     Decimal montantht, mttva;
     Decimal repbase;
@@ -424,7 +424,7 @@ public:
                                  [](const tables::Repartition* s) { return pairKey(s->ecriture, s->ligne); });
     }
 
-    std::span<const tables::Repartition* const> of(const tables::Mvtecr& line) const
+    std::span<const tables::Repartition* const> of(const LedgerLine& line) const
     {
         auto [first, last] = std::ranges::equal_range(
             shares_, pairKey(line.ecriture, line.ligne), {},
@@ -437,7 +437,7 @@ private:
 };
 
 /// `mttva` of a VAT line, signed as its nature line is.
-Decimal vatAmount(const tables::Mvtecr& vat)
+Decimal vatAmount(const LedgerLine& vat)
 {
     return cents(vat.typnature == revenue ? creditFirst(vat.mtdebt, vat.mtcrdt)
                                           : debitFirst(vat.mtdebt, vat.mtcrdt));
@@ -445,10 +445,10 @@ Decimal vatAmount(const tables::Mvtecr& vat)
 
 /// The VAT amounts of the VAT lines that point to a nature line, into `amounts`; {0} when it has
 /// none. Two VAT lines of one amount give one row, as the detail rows are a set.
-void vatAmountsOf(const Entry& entry, const tables::Mvtecr& natureLine, std::vector<Decimal>& amounts)
+void vatAmountsOf(const Entry& entry, const LedgerLine& natureLine, std::vector<Decimal>& amounts)
 {
     amounts.clear();
-    for (const tables::Mvtecr* vat : entry.vats)
+    for (const LedgerLine* vat : entry.vats)
         if (vat->refligne == natureLine.ligne) {
             Decimal amount = vatAmount(*vat);
             if (std::find(amounts.begin(), amounts.end(), amount) == amounts.end())
@@ -459,7 +459,7 @@ void vatAmountsOf(const Entry& entry, const tables::Mvtecr& natureLine, std::vec
 }
 
 /// HT called amount of an undistributed line: a revenue line loses its housing-benefit part.
-Decimal undistributedAmount(const tables::Mvtecr& line)
+Decimal undistributedAmount(const LedgerLine& line)
 {
     if (line.typnature != revenue)
         return cents(debitFirst(line.mtdebt, line.mtcrdt));
@@ -470,7 +470,7 @@ Decimal undistributedAmount(const tables::Mvtecr& line)
     return {};
 }
 
-Decimal benefitAmount(const tables::Mvtecr& line)
+Decimal benefitAmount(const LedgerLine& line)
 {
     if (line.mtcrdt > 0)
         return cents(line.repbase);
@@ -479,7 +479,7 @@ Decimal benefitAmount(const tables::Mvtecr& line)
     return {};
 }
 
-Detail shareDetail(const tables::Mvtecr& line, const tables::Repartition& share)
+Detail shareDetail(const LedgerLine& line, const tables::Repartition& share)
 {
     Detail d;
     d.line = &line;
@@ -498,7 +498,7 @@ Detail shareDetail(const tables::Mvtecr& line, const tables::Repartition& share)
     return d;
 }
 
-Detail lineDetail(const tables::Mvtecr& line, int code, Decimal montantht, Decimal mttva, Decimal repbase)
+Detail lineDetail(const LedgerLine& line, int code, Decimal montantht, Decimal mttva, Decimal repbase)
 {
     Detail d;
     d.line = &line;
@@ -523,16 +523,16 @@ Detail lineDetail(const tables::Mvtecr& line, int code, Decimal montantht, Decim
 void detailsOf(const Entry& entry, std::string_view compte, const SharesByLine& shares,
                std::vector<Detail>& details, std::vector<Decimal>& vats)
 {
-    const tables::Mvtecr* tenantCall = nullptr;
-    const tables::Mvtecr* payerCall = nullptr;
-    for (const tables::Mvtecr* call : entry.calls) {
+    const LedgerLine* tenantCall = nullptr;
+    const LedgerLine* payerCall = nullptr;
+    for (const LedgerLine* call : entry.calls) {
         if (call->compte != compte)
             continue;
         auto& first = call->nnature == tables::rent_line::benefitPayer ? payerCall : tenantCall;
         if (first == nullptr)
             first = call;
     }
-    for (const tables::Mvtecr* line : entry.natures) {
+    for (const LedgerLine* line : entry.natures) {
         if (line->reptyp > 0) {
             for (const tables::Repartition* share : shares.of(*line))
                 details.push_back(shareDetail(*line, *share));
@@ -556,14 +556,14 @@ public:
     {
         std::vector<int> numbers;
         numbers.reserve(groups.calls.size());
-        for (const tables::Mvtecr* call : groups.calls)
+        for (const LedgerLine* call : groups.calls)
             numbers.push_back(call->ecriture);
         std::ranges::sort(numbers);
         numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
         placeLines(books, groups, numbers);
         // Details are worked out only for the accounts of groups that allocate their payments: an
         // amount out of range in a group that allocates nothing stops no calculation.
-        std::vector<const tables::Mvtecr*> allocated;
+        std::vector<const LedgerLine*> allocated;
         for (const Group& group : groups.list)
             if (group.total != 0)
                 allocated.insert(allocated.end(), group.calls.begin(), group.calls.end());
@@ -571,7 +571,7 @@ public:
         std::vector<Decimal> vats;
         for (Entry& entry : entries_) {
             entry.accounts = static_cast<std::uint32_t>(accounts_.size());
-            for (const tables::Mvtecr* call : entry.calls) {
+            for (const LedgerLine* call : entry.calls) {
                 auto known = accounts_.begin() + entry.accounts;
                 if (!std::ranges::binary_search(allocated, call) ||
                     std::any_of(known, accounts_.end(),
@@ -632,7 +632,7 @@ private:
                 tagged.emplace_back(*entry * roles + (kind == LineKind::Nature ? nature : vat), &line);
         }
         next = numbers.begin();
-        for (const tables::Mvtecr* line : groups.calls)
+        for (const LedgerLine* line : groups.calls)
             tagged.emplace_back(*entryOf(line->ecriture) * roles + call, line);
         auto start = gatherByTag(tagged, numbers.size() * roles, lines_);
         auto part = [&](std::size_t entry, Role role) {
@@ -640,7 +640,7 @@ private:
             return std::span(lines_.data() + start[tag], start[tag + 1] - start[tag]);
         };
         // Lines point into the ledger: of two of one number, the lower address comes first there.
-        auto byLineThenPlace = [](const tables::Mvtecr* a, const tables::Mvtecr* b) {
+        auto byLineThenPlace = [](const LedgerLine* a, const LedgerLine* b) {
             return a->ligne < b->ligne || (a->ligne == b->ligne && a < b);
         };
         entries_.reserve(numbers.size());
@@ -662,19 +662,19 @@ private:
         std::uint32_t begin, end; ///< its part of `details_`
     };
 
-    std::vector<const tables::Mvtecr*> lines_; ///< entry after entry: natures, VATs, calls
-    std::vector<Entry> entries_;               ///< by number
-    std::vector<Account> accounts_;            ///< entry after entry, in the order of the calls
-    std::vector<Detail> details_;              ///< account after account
+    std::vector<const LedgerLine*> lines_; ///< entry after entry: natures, VATs, calls
+    std::vector<Entry> entries_;           ///< by number
+    std::vector<Account> accounts_;        ///< entry after entry, in the order of the calls
+    std::vector<Detail> details_;          ///< account after account
 };
 
 // ---- Rows ----------------------------------------------------------------------------------
 
 /// Fills `row`, a fresh one, with a payment's share of a detail row; the grouping code, owner and
 /// tenant are left to the caller. Rows are filled where they are stored, as they are wide.
-void fillPaymentRow(PaidRow& row, const tables::Mvtecr& payment, const Group& group, const Detail& d)
+void fillPaymentRow(PaidRow& row, const LedgerLine& payment, const Group& group, const Detail& d)
 {
-    const tables::Mvtecr& line = *d.line;
+    const LedgerLine& line = *d.line;
     Decimal regltmt = paymentAmount(payment);
     row.compte = payment.compte;
     row.imm = d.imm;
@@ -710,7 +710,7 @@ void fillPaymentRow(PaidRow& row, const tables::Mvtecr& payment, const Group& gr
 
 /// `code1`: the detail's own tenant, else for a revenue the tenant of the group's first call
 /// line in the entry.
-int ownTenant(const Detail& d, const tables::Mvtecr& firstCall)
+int ownTenant(const Detail& d, const LedgerLine& firstCall)
 {
     if (d.code > 0)
         return d.code;
@@ -756,7 +756,7 @@ private:
             // Each entry that the group calls, with its first call line of the group there.
             std::ranges::sort(group.calls, byEntryAndLine);
             for (auto call = group.calls.begin(); call != group.calls.end();) {
-                const tables::Mvtecr& firstCall = **call;
+                const LedgerLine& firstCall = **call;
                 while (call != group.calls.end() && (*call)->ecriture == firstCall.ecriture)
                     ++call;
                 for (const Detail& d : entries.details(firstCall.ecriture, group.key.compte))
@@ -767,14 +767,14 @@ private:
 
     /// The rows of one detail row: one for each payment of the group and each grouping code of
     /// the detail's nature, when it falls on a known lot.
-    void allocate(const Group& group, const Detail& d, const tables::Mvtecr& firstCall,
+    void allocate(const Group& group, const Detail& d, const LedgerLine& firstCall,
                   std::vector<PaidRow>& rows) const
     {
         auto regroups = natures_.of(d.line->typnature, d.line->nnature);
         if (regroups.empty() || !lots_.contains(pairKey(d.imm, d.lot)))
             return;
         int code1 = ownTenant(d, firstCall);
-        for (const tables::Mvtecr* payment : group.payments) {
+        for (const LedgerLine* payment : group.payments) {
             PaidRow& row = rows.emplace_back();
             fillPaymentRow(row, *payment, group, d);
             row.propr = books_.propr;
@@ -889,17 +889,17 @@ private:
 
 struct LoanEntry
 {
-    std::vector<const tables::Mvtecr*> natures;
-    std::vector<const tables::Mvtecr*> banks;
+    std::vector<const LedgerLine*> natures;
+    std::vector<const LedgerLine*> banks;
 };
 
 /// A bank line's signed amount: what leaves the bank is positive.
-Decimal bankAmount(const tables::Mvtecr& bank)
+Decimal bankAmount(const LedgerLine& bank)
 {
     return bank.mtdebt > 0 ? -bank.mtdebt : bank.mtcrdt;
 }
 
-PaidRow loanRow(const tables::Mvtecr& line, const tables::Mvtecr& bank, Decimal total, int regroup)
+PaidRow loanRow(const LedgerLine& line, const LedgerLine& bank, Decimal total, int regroup)
 {
     Decimal amount = line.mtdebt > 0 ? line.mtdebt : -line.mtcrdt;
     PaidRow row;
@@ -944,9 +944,9 @@ std::vector<PaidRow> ventilpret(const OwnerBooks& books, const SharedTables& sha
             continue;
         std::sort(entry.banks.begin(), entry.banks.end(), byLine);
         Decimal total;
-        for (const tables::Mvtecr* bank : entry.banks)
+        for (const LedgerLine* bank : entry.banks)
             total += bankAmount(*bank);
-        for (const tables::Mvtecr* line : entry.natures)
+        for (const LedgerLine* line : entry.natures)
             for (int regroup : natures.of(charge, line->code)) {
                 rows.push_back(loanRow(*line, *entry.banks.front(), total, regroup));
                 rows.back().propr = books.propr;

@@ -26,16 +26,56 @@
 #include "tables/host_rows.h"
 #include "tables/module_rows.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace drf {
+
+/// A ledger line as the allocation holds it: the fields of `mvtecr` that it reads, no more.
+/// The books of a large host hold close to a million of these, so the row is kept small: each
+/// code is as narrow as its stored width allows, and the members go from the widest to the
+/// narrowest so that none is padded.
+struct LedgerLine
+{
+    Decimal mtdebt;               ///< debit (2 decimals)
+    Decimal mtcrdt;               ///< credit (2 decimals)
+    Decimal repbase;              ///< rent line: housing-benefit part; distributed charge: distribution base
+    Date date;                    ///< date of the entry (invoice, call or payment date)
+    Date repdeb;                  ///< distribution period start
+    Date repfin;                  ///< distribution period end
+    Date reguldeb;                ///< regularisation period start
+    Date regulfin;                ///< regularisation period end
+    std::int32_t ecriture = 0;    ///< entry number within the owner
+    std::int32_t code = 0;        ///< third party: tenant, supplier or bank; 0 on nature lines
+    std::int16_t propr = 0;       ///< owner
+    std::int16_t imm = 0;         ///< building; 0 for an isolated lot
+    std::int16_t lot = 0;         ///< lot
+    std::int16_t ligne = 0;       ///< line number within the entry
+    std::int16_t nnature = 0;     ///< nature code, movement type or rent-line role
+    std::int16_t refligne = 0;    ///< line number of the linked VAT line, or of the linked nature line
+    std::int8_t typtiers = 0;     ///< kind of line (`LineKind`)
+    std::int8_t typnature = 0;    ///< kind of nature (`NatureKind`)
+    std::int8_t complt = 0;       ///< kind of entry (`EntryKind`)
+    std::int8_t reptyp = 0;       ///< distribution: 0 none, 1 to 5 by share-count key, 9 by meters
+    tables::AccountCode compte;   ///< account
+    tables::LedgerLabel libel;    ///< label
+    tables::MatchingKey lettrage; ///< matching key: lines of one (propr, compte, lettrage) settle each other
+    tables::VoucherText piece;    ///< voucher
+
+    tables::LineKind lineKind() const { return static_cast<tables::LineKind>(typtiers); }
+    tables::NatureKind natureKind() const { return static_cast<tables::NatureKind>(typnature); }
+    tables::EntryKind entryKind() const { return static_cast<tables::EntryKind>(complt); }
+};
+// Three amounts, five dates, eight codes and four texts, without a byte of padding: a change of
+// any member's type or place shows here.
+static_assert(sizeof(LedgerLine) == 3 * 8 + 5 * 4 + 2 * 4 + 6 * 2 + 4 * 1 + 21 + 61 + 13 + 21);
 
 /// What the allocation reads of one owner's books: its ledger lines, distribution rows, tenants
 /// and lots (buildings' own records included), each with the owner's `propr`.
 struct OwnerBooks
 {
     int propr = 0;
-    std::vector<tables::Mvtecr> ledger;
+    std::vector<LedgerLine> ledger;
     std::vector<tables::Repartition> shares;
     std::vector<tables::Client> tenants;
     std::vector<tables::Lot> lots;

@@ -23,12 +23,12 @@ xbase::Table openForReading(const tables::Installation& installation, std::strin
     return xbase::Table::open(tableFile(installation.velmdata, name), xbase::OpenMode::ReadOnly);
 }
 
-bool inPeriod(const tables::Mvtecr& line, const AllocationSettings& settings)
+bool inPeriod(const LedgerLine& line, const AllocationSettings& settings)
 {
     return settings.fiscal.contains(line.date);
 }
 
-bool isMatched(const tables::Mvtecr& line)
+bool isMatched(const LedgerLine& line)
 {
     auto key = line.lettrage.view();
     return std::any_of(key.begin(), key.end(), [](char c) { return c != ' '; });
@@ -73,7 +73,7 @@ void readLedger(const tables::Installation& installation, const AllocationSettin
     // One owner's lines are too few for their moves to matter.
     auto room = propr ? std::vector<std::size_t>() : linesByOwner(table, ledger);
     xbase::RecordReader reader(table);
-    tables::Mvtecr line;
+    LedgerLine line;
     // The lines of one entry follow each other: their owner is looked up once.
     OwnerBooks* owner = nullptr;
     while (auto record = reader.next()) {
@@ -103,7 +103,7 @@ std::filesystem::path tableFile(const std::filesystem::path& folder, std::string
     return platform::findNoCase(folder, file).value_or(folder / file);
 }
 
-bool takesPart(const tables::Mvtecr& line, const AllocationSettings& settings)
+bool takesPart(const LedgerLine& line, const AllocationSettings& settings)
 {
     switch (line.lineKind()) {
     case LineKind::Tenant:

@@ -34,6 +34,6 @@ std::map<int, OwnerBooks> readBooks(const tables::Installation& installation,
                                     const AllocationSettings& settings, std::optional<int> propr);
 
 /// True when a ledger line can take part in an allocation over `settings`.
-bool takesPart(const tables::Mvtecr& line, const AllocationSettings& settings);
+bool takesPart(const LedgerLine& line, const AllocationSettings& settings);
 
 } // namespace drf

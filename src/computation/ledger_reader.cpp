@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace drf {
 namespace {
@@ -125,6 +127,16 @@ int integerOf(const xbase::RecordView& record, const Field& f)
     return static_cast<int>(record.integer(f.index));
 }
 
+/// A code into its narrow member of `LedgerLine`: a value that the member cannot hold, which only a
+/// field wider than the host's usual one can store, is an error rather than a wrong code.
+template <class Narrow> Narrow narrowOf(const xbase::RecordView& record, const Field& f)
+{
+    int value = integerOf(record, f);
+    if (!std::in_range<Narrow>(value))
+        throw tables::fieldError(record, f.index, "nombre trop grand (" + std::to_string(value) + ")");
+    return static_cast<Narrow>(value);
+}
+
 Decimal decimalOf(const xbase::RecordView& record, const Field& f)
 {
     if (isNumeric(f))
@@ -218,33 +230,33 @@ int LedgerReader::owner(const xbase::RecordView& record) const
 }
 
 bool LedgerReader::read(const xbase::RecordView& record, std::optional<int> propr,
-                        const AllocationSettings& settings, tables::Mvtecr& line) const
+                        const AllocationSettings& settings, LedgerLine& line) const
 {
     using tables::TextUse;
-    line.propr = integerOf(record, propr_);
+    line.propr = narrowOf<std::int16_t>(record, propr_);
     if (propr && line.propr != *propr)
         return false;
-    line.typtiers = integerOf(record, typtiers_);
-    line.typnature = integerOf(record, typnature_);
-    line.complt = integerOf(record, complt_);
+    line.typtiers = narrowOf<std::int8_t>(record, typtiers_);
+    line.typnature = narrowOf<std::int8_t>(record, typnature_);
+    line.complt = narrowOf<std::int8_t>(record, complt_);
     line.date = dateOf(record, date_);
     textOf(record, lettrage_, line.lettrage, TextUse::Key);
     if (!takesPart(line, settings))
         return false;
-    line.imm = integerOf(record, imm_);
-    line.lot = integerOf(record, lot_);
+    line.imm = narrowOf<std::int16_t>(record, imm_);
+    line.lot = narrowOf<std::int16_t>(record, lot_);
     line.ecriture = integerOf(record, ecriture_);
-    line.ligne = integerOf(record, ligne_);
+    line.ligne = narrowOf<std::int16_t>(record, ligne_);
     line.code = integerOf(record, code_);
     textOf(record, compte_, line.compte, TextUse::Key);
     textOf(record, libel_, line.libel, TextUse::Label);
     line.mtdebt = decimalOf(record, mtdebt_);
     line.mtcrdt = decimalOf(record, mtcrdt_);
     textOf(record, piece_, line.piece, TextUse::Label);
-    line.nnature = integerOf(record, nnature_);
+    line.nnature = narrowOf<std::int16_t>(record, nnature_);
     line.repbase = decimalOf(record, repbase_);
-    line.refligne = integerOf(record, refligne_);
-    line.reptyp = integerOf(record, reptyp_);
+    line.refligne = narrowOf<std::int16_t>(record, refligne_);
+    line.reptyp = narrowOf<std::int8_t>(record, reptyp_);
     line.repdeb = dateOf(record, repdeb_);
     line.repfin = dateOf(record, repfin_);
     line.reguldeb = dateOf(record, reguldeb_);

@@ -26,7 +26,7 @@ public:
     /// Decodes `record` into `line` when it is a line of `propr` (of any owner when empty) that
     /// can take part in an allocation over `settings`; false, with `line` partly filled, otherwise.
     bool read(const xbase::RecordView& record, std::optional<int> propr, const AllocationSettings& settings,
-              tables::Mvtecr& line) const;
+              LedgerLine& line) const;
 
     struct Field
     {

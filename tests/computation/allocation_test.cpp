@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
@@ -37,7 +38,7 @@ Date day(const char* french)
 
 struct Amount
 {
-    int nature;
+    std::int16_t nature;
     Decimal amount;
     Decimal vat = {};
 };
@@ -92,47 +93,47 @@ public:
         Decimal total;
         for (const auto& a : amounts)
             total += a.amount + a.vat;
-        add(entry, {.date = day(date),
-                    .typtiers = 1,
+        add(entry, {.mtdebt = total,
+                    .date = day(date),
                     .code = code,
-                    .compte = "411T",
-                    .mtdebt = total,
-                    .lettrage = key,
-                    .typnature = 0,
                     .nnature = 10,
-                    .complt = 1});
+                    .typtiers = 1,
+                    .typnature = 0,
+                    .complt = 1,
+                    .compte = "411T",
+                    .lettrage = key});
         if (benefit > 0) {
-            add(entry, {.date = day(date),
-                        .typtiers = 1,
+            add(entry, {.mtcrdt = benefit,
+                        .date = day(date),
                         .code = code,
-                        .compte = "411T",
-                        .mtcrdt = benefit,
-                        .lettrage = key,
-                        .typnature = 0,
                         .nnature = 11,
-                        .complt = 1});
-            add(entry, {.date = day(date),
                         .typtiers = 1,
-                        .code = code,
-                        .compte = "CAF",
-                        .mtdebt = benefit,
-                        .lettrage = benefitKey,
                         .typnature = 0,
+                        .complt = 1,
+                        .compte = "411T",
+                        .lettrage = key});
+            add(entry, {.mtdebt = benefit,
+                        .date = day(date),
+                        .code = code,
                         .nnature = 21,
-                        .complt = 1});
+                        .typtiers = 1,
+                        .typnature = 0,
+                        .complt = 1,
+                        .compte = "CAF",
+                        .lettrage = benefitKey});
         }
         bool first = true;
         for (const auto& a : amounts) {
-            add(entry, {.imm = 1,
-                        .lot = 1,
+            add(entry, {.mtcrdt = a.amount,
+                        .repbase = first ? benefit : Decimal{},
                         .date = day(date),
-                        .typtiers = 0,
-                        .libel = "Loyer",
-                        .mtcrdt = a.amount,
-                        .typnature = 1,
+                        .imm = 1,
+                        .lot = 1,
                         .nnature = a.nature,
+                        .typtiers = 0,
+                        .typnature = 1,
                         .complt = 1,
-                        .repbase = first ? benefit : Decimal{}});
+                        .libel = "Loyer"});
             first = false;
         }
         return entry;
@@ -140,61 +141,61 @@ public:
 
     /// A supplier invoice on lot `lot` of building 1: per amount a charge line and its VAT line.
     int invoice(const char* date, int supplier, const char* key, const std::vector<Amount>& amounts,
-                int lot = 1)
+                std::int16_t lot = 1)
     {
         int entry = ++entries_;
         Decimal total;
         for (const auto& a : amounts)
             total += a.amount + a.vat;
-        add(entry, {.date = day(date),
-                    .typtiers = 2,
+        add(entry, {.mtcrdt = total,
+                    .date = day(date),
                     .code = supplier,
+                    .typtiers = 2,
+                    .typnature = 0,
                     .compte = "401S",
-                    .mtcrdt = total,
-                    .lettrage = key,
-                    .typnature = 0});
+                    .lettrage = key});
         for (const auto& a : amounts) {
-            int ligne = add(entry, {.imm = 1,
-                                    .lot = lot,
-                                    .date = day(date),
-                                    .typtiers = 0,
-                                    .libel = "Travaux",
-                                    .mtdebt = a.amount,
-                                    .typnature = 2,
-                                    .nnature = a.nature});
+            auto ligne = add(entry, {.mtdebt = a.amount,
+                                     .date = day(date),
+                                     .imm = 1,
+                                     .lot = lot,
+                                     .nnature = a.nature,
+                                     .typtiers = 0,
+                                     .typnature = 2,
+                                     .libel = "Travaux"});
             if (a.vat != 0)
-                add(entry, {.date = day(date),
-                            .typtiers = 9,
-                            .mtdebt = a.vat,
-                            .typnature = 2,
+                add(entry, {.mtdebt = a.vat,
+                            .date = day(date),
                             .nnature = a.nature,
-                            .refligne = ligne});
+                            .refligne = ligne,
+                            .typtiers = 9,
+                            .typnature = 2});
         }
         return entry;
     }
 
     /// A payment entry: the third party's line (a tenant's on the credit, a supplier's on the
     /// debit; a negative amount is a refund) and the bank line.
-    int pay(const char* date, int kind, const char* compte, const char* key, Decimal amount)
+    int pay(const char* date, std::int8_t kind, const char* compte, const char* key, Decimal amount)
     {
         int entry = ++entries_;
         bool credit = (kind == 2) == (amount < 0);
         Decimal value = amount.abs();
-        add(entry, {.date = day(date),
+        add(entry, {.mtdebt = credit ? Decimal{} : value,
+                    .mtcrdt = credit ? value : Decimal{},
+                    .date = day(date),
                     .typtiers = kind,
+                    .typnature = 3,
+                    .complt = 3,
                     .compte = compte,
                     .libel = "Règlement",
-                    .mtdebt = credit ? Decimal{} : value,
-                    .mtcrdt = credit ? value : Decimal{},
                     .lettrage = key,
-                    .piece = "CHQ1",
-                    .typnature = 3,
-                    .complt = 3});
-        add(entry, {.date = day(date), .typtiers = 3, .compte = "512", .typnature = 3, .complt = 3});
+                    .piece = "CHQ1"});
+        add(entry, {.date = day(date), .typtiers = 3, .typnature = 3, .complt = 3, .compte = "512"});
         return entry;
     }
 
-    int add(int entry, tables::Mvtecr line)
+    std::int16_t add(int entry, LedgerLine line)
     {
         line.propr = books.propr;
         line.ecriture = entry;
@@ -388,21 +389,21 @@ TEST(Allocation, RowsThatCannotBePlacedAreLeftOut)
     b.pay("15/02/2011", 2, "401S", "F1", 100.00_eur);
     b.rentCall("01/04/2011", 42, "ZZ", {{rent, 100.00_eur}});
     int cancel = b.newEntry(); // the call cancelled: the group's total is 0
-    b.add(cancel, {.date = day("02/04/2011"),
-                   .typtiers = 1,
-                   .code = 42,
-                   .compte = "411T",
-                   .mtcrdt = 100.00_eur,
-                   .lettrage = "ZZ",
-                   .typnature = 0,
-                   .nnature = 10});
-    b.add(cancel, {.imm = 1,
-                   .lot = 1,
+    b.add(cancel, {.mtcrdt = 100.00_eur,
                    .date = day("02/04/2011"),
+                   .code = 42,
+                   .nnature = 10,
+                   .typtiers = 1,
+                   .typnature = 0,
+                   .compte = "411T",
+                   .lettrage = "ZZ"});
+    b.add(cancel, {.mtdebt = 100.00_eur,
+                   .date = day("02/04/2011"),
+                   .imm = 1,
+                   .lot = 1,
+                   .nnature = rent,
                    .typtiers = 0,
-                   .mtdebt = 100.00_eur,
-                   .typnature = 1,
-                   .nnature = rent});
+                   .typnature = 1});
     b.pay("05/04/2011", 1, "411T", "ZZ", 10.00_eur);
 
     auto rows = b.allocate();
@@ -416,20 +417,20 @@ TEST(Allocation, CallsOfKindFiveAreReadOnlyFromNewerHosts)
 {
     Books b;
     int entry = b.newEntry();
-    b.add(entry, {.date = day("01/03/2011"),
-                  .typtiers = 5,
-                  .code = 8,
-                  .compte = "467",
-                  .mtdebt = 80.00_eur,
-                  .lettrage = "K5",
-                  .typnature = 0});
-    b.add(entry, {.imm = 1,
-                  .lot = 1,
+    b.add(entry, {.mtdebt = 80.00_eur,
                   .date = day("01/03/2011"),
+                  .code = 8,
+                  .typtiers = 5,
+                  .typnature = 0,
+                  .compte = "467",
+                  .lettrage = "K5"});
+    b.add(entry, {.mtcrdt = 80.00_eur,
+                  .date = day("01/03/2011"),
+                  .imm = 1,
+                  .lot = 1,
+                  .nnature = rent,
                   .typtiers = 0,
-                  .mtcrdt = 80.00_eur,
-                  .typnature = 1,
-                  .nnature = rent});
+                  .typnature = 1});
     b.pay("05/03/2011", 5, "467", "K5", 80.00_eur);
 
     EXPECT_THAT(paid(b.allocate()), ElementsAre(80.00_eur));
@@ -441,14 +442,14 @@ TEST(Allocation, OfCallLinesWithDifferentTenantsTheFirstNamesTheTenant)
 {
     Books b;
     int entry = b.rentCall("01/03/2011", 42, "AA", {{rent, 100.00_eur}});
-    b.add(entry, {.date = day("01/03/2011"),
-                  .typtiers = 1,
+    b.add(entry, {.mtdebt = 0.00_eur,
+                  .date = day("01/03/2011"),
                   .code = 43,
-                  .compte = "411T",
-                  .mtdebt = 0.00_eur,
-                  .lettrage = "AA",
+                  .nnature = 10,
+                  .typtiers = 1,
                   .typnature = 0,
-                  .nnature = 10});
+                  .compte = "411T",
+                  .lettrage = "AA"});
     b.pay("05/03/2011", 1, "411T", "AA", 100.00_eur);
 
     auto rows = b.allocate();
@@ -480,46 +481,46 @@ TEST(Allocation, ALoanRepaymentIsTakenWholeOnce)
     Books b;
     b.tenant(42, 1, 1);
     int entry = b.newEntry();
-    b.add(entry, {.imm = 1,
-                  .lot = 1,
+    b.add(entry, {.mtdebt = 120.00_eur,
                   .date = day("05/05/2011"),
-                  .typtiers = 0,
                   .code = interest,
-                  .libel = "Intérêts",
-                  .mtdebt = 120.00_eur,
-                  .complt = 6});
-    b.add(entry, {.imm = 1,
+                  .imm = 1,
                   .lot = 1,
-                  .date = day("05/05/2011"),
                   .typtiers = 0,
+                  .complt = 6,
+                  .libel = "Intérêts"});
+    b.add(entry, {.mtdebt = 15.00_eur,
+                  .date = day("05/05/2011"),
                   .code = insurance,
-                  .mtdebt = 15.00_eur,
-                  .complt = 6});
-    b.add(entry, {.imm = 1,
+                  .imm = 1,
                   .lot = 1,
-                  .date = day("05/05/2011"),
                   .typtiers = 0,
-                  .code = 99, // no such charge
-                  .mtdebt = 500.00_eur,
                   .complt = 6});
-    b.add(entry, {.date = day("05/05/2011"),
+    b.add(entry, {.mtdebt = 500.00_eur,
+                  .date = day("05/05/2011"),
+                  .code = 99, // no such charge
+                  .imm = 1,
+                  .lot = 1,
+                  .typtiers = 0,
+                  .complt = 6});
+    b.add(entry, {.mtcrdt = 600.00_eur,
+                  .date = day("05/05/2011"),
                   .typtiers = 3,
+                  .complt = 6,
                   .compte = "512A",
                   .libel = "Prêt",
-                  .mtcrdt = 600.00_eur,
-                  .piece = "PR1",
-                  .complt = 6});
+                  .piece = "PR1"});
     b.add(entry,
-          {.date = day("05/05/2011"), .typtiers = 3, .compte = "512B", .mtcrdt = 35.00_eur, .complt = 6});
+          {.mtcrdt = 35.00_eur, .date = day("05/05/2011"), .typtiers = 3, .complt = 6, .compte = "512B"});
     int outside = b.newEntry();
-    b.add(outside, {.imm = 1,
-                    .lot = 1,
+    b.add(outside, {.mtdebt = 99.00_eur,
                     .date = day("05/05/2012"),
-                    .typtiers = 0,
                     .code = interest,
-                    .mtdebt = 99.00_eur,
+                    .imm = 1,
+                    .lot = 1,
+                    .typtiers = 0,
                     .complt = 6});
-    b.add(outside, {.date = day("05/05/2012"), .typtiers = 3, .mtcrdt = 99.00_eur, .complt = 6});
+    b.add(outside, {.mtcrdt = 99.00_eur, .date = day("05/05/2012"), .typtiers = 3, .complt = 6});
 
     auto rows = b.allocate();
 
@@ -575,8 +576,7 @@ TEST(Allocation, TheOrderOfTheLedgerLinesChangesNoRow)
     // Entries and lines backwards, then each entry's lines apart from the others.
     std::ranges::reverse(b.books.ledger);
     EXPECT_EQ(b.allocate(), inOrder);
-    std::ranges::stable_partition(b.books.ledger,
-                                  [](const tables::Mvtecr& line) { return line.ligne % 2 == 0; });
+    std::ranges::stable_partition(b.books.ledger, [](const LedgerLine& line) { return line.ligne % 2 == 0; });
     EXPECT_EQ(b.allocate(), inOrder);
 }
 

@@ -1,5 +1,7 @@
 #include "computation/ledger_reader.h"
 
+#include "base/error.h"
+
 #include "tables/catalogue.h"
 #include "tables/layouts.h"
 
@@ -29,13 +31,59 @@ const std::vector<StoredField> payment = {
     {"lettrage", "AB"}, {"ecriture", "41"}, {"ligne", "1"},     {"compte", "41100001"}, {"mtcrdt", "500.00"},
 };
 
-/// The fields of a ledger line that the reader fills, to compare as a whole.
-auto filledFields(const tables::Mvtecr& l)
+/// The fields of a ledger line that the reader fills, to compare as a whole (codes as plain numbers:
+/// the reader's line holds them narrower than the table layer's row).
+auto filledFields(const auto& l)
 {
-    return std::tuple(l.propr, l.typtiers, l.typnature, l.complt, l.date.dtos(), l.lettrage.str(), l.imm,
-                      l.lot, l.ecriture, l.ligne, l.code, l.compte.str(), l.libel.str(), l.mtdebt.toString(),
-                      l.mtcrdt.toString(), l.piece.str(), l.nnature, l.repbase.toString(), l.refligne,
-                      l.reptyp, l.repdeb.dtos(), l.repfin.dtos(), l.reguldeb.dtos(), l.regulfin.dtos());
+    return std::tuple<int, int, int, int, std::string, std::string, int, int, int, int, int, std::string,
+                      std::string, std::string, std::string, std::string, int, std::string, int, int,
+                      std::string, std::string, std::string, std::string>(
+        l.propr, l.typtiers, l.typnature, l.complt, l.date.dtos(), l.lettrage.str(), l.imm, l.lot, l.ecriture,
+        l.ligne, l.code, l.compte.str(), l.libel.str(), l.mtdebt.toString(), l.mtcrdt.toString(),
+        l.piece.str(), l.nnature, l.repbase.toString(), l.refligne, l.reptyp, l.repdeb.dtos(),
+        l.repfin.dtos(), l.reguldeb.dtos(), l.regulfin.dtos());
+}
+
+/// Appends the payment line with `fields` stored over its own.
+void appendPayment(xbase::Table& table, const std::vector<StoredField>& fields)
+{
+    auto record = table.blank();
+    auto all = payment;
+    all.insert(all.end(), fields.begin(), fields.end());
+    for (const auto& [name, bytes] : all) {
+        const auto& info = table.fields()[table.requireField(name)];
+        auto stored = bytes.substr(0, info.width);
+        bool number = info.type == xbase::FieldType::Numeric;
+        auto padding = std::string(info.width - stored.size(), ' ');
+        record.setRaw(table.requireField(name), number ? padding + stored : stored + padding);
+    }
+    table.append(record);
+}
+
+const AllocationSettings year2011{.fiscal = {Date::fromYmd(2011, 1, 1), Date::fromYmd(2011, 12, 31)}};
+
+/// A folder of the test's own, removed with everything in it.
+struct TempFolder
+{
+    fs::path path = fs::temp_directory_path() / ("drf-ledger-" + std::to_string(std::random_device()()));
+    TempFolder() { fs::create_directories(path); }
+    ~TempFolder() { fs::remove_all(path); }
+};
+
+/// Reads back the ledger table at `path` with its own reader: `check` gets each record in turn
+/// with the case that was stored in it.
+template <class Cases, class Check> void readEach(const fs::path& path, const Cases& cases, Check check)
+{
+    // The table is closed before its folder goes: an open file cannot be removed on Windows.
+    auto table = xbase::Table::open(path, xbase::OpenMode::ReadOnly);
+    LedgerReader ledger(table);
+    xbase::RecordReader reader(table);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto record = reader.next();
+        ASSERT_TRUE(record);
+        check(table, ledger, *record, c);
+    }
 }
 
 TEST(LedgerReader, ReadsEveryStoredFormAsTheTableLayerDoes)
@@ -66,44 +114,71 @@ TEST(LedgerReader, ReadsEveryStoredFormAsTheTableLayerDoes)
          {{"repdeb", "20110101"}, {"repfin", "00000000"}, {"reguldeb", ""}, {"regulfin", "20111231"}}},
     };
 
-    std::random_device seed;
-    auto folder = fs::temp_directory_path() / ("drf-ledger-" + std::to_string(seed()));
-    fs::create_directories(folder);
+    TempFolder folder;
     {
-        auto table = tables::createTable(folder, *tables::findTable(tables::hostTables(), "mvtecr"), false);
-        for (const auto& c : cases) {
-            auto record = table.blank();
-            auto fields = payment;
-            fields.insert(fields.end(), c.fields.begin(), c.fields.end());
-            for (const auto& [name, bytes] : fields) {
-                const auto& info = table.fields()[table.requireField(name)];
-                auto stored = bytes.substr(0, info.width);
-                bool number = info.type == xbase::FieldType::Numeric;
-                auto padding = std::string(info.width - stored.size(), ' ');
-                record.setRaw(table.requireField(name), number ? padding + stored : stored + padding);
-            }
-            table.append(record);
-        }
+        auto table =
+            tables::createTable(folder.path, *tables::findTable(tables::hostTables(), "mvtecr"), false);
+        for (const auto& c : cases)
+            appendPayment(table, c.fields);
     }
+    readEach(folder.path / "mvtecr.dbf", cases,
+             [](const xbase::Table& table, const LedgerReader& ledger, const xbase::RecordView& record,
+                const Case&) {
+                 LedgerLine line;
+                 ASSERT_TRUE(ledger.read(record, std::nullopt, year2011, line));
+                 // The reader's fast paths must give exactly what the table layer decodes from the record.
+                 auto decoded = tables::readAll<tables::Mvtecr>(table);
+                 EXPECT_EQ(filledFields(line), filledFields(decoded[record.recno() - 1]));
+             });
+}
 
+TEST(LedgerReader, ACodeTooLargeForItsPlaceInTheLineIsAnErrorNamingItsField)
+{
+    // A host whose codes are stored wider than usual: the reader keeps them narrow.
+    TempFolder folder;
+    std::vector<xbase::FieldInfo> fields;
     {
-        // The table is closed before its folder goes: an open file cannot be removed on Windows.
-        auto table = xbase::Table::open(folder / "mvtecr.dbf", xbase::OpenMode::ReadOnly);
-        auto decoded = tables::readAll<tables::Mvtecr>(table);
-        LedgerReader ledger(table);
-        AllocationSettings settings{.fiscal = {Date::fromYmd(2011, 1, 1), Date::fromYmd(2011, 12, 31)}};
-        xbase::RecordReader reader(table);
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.what);
-            auto record = reader.next();
-            ASSERT_TRUE(record);
-            tables::Mvtecr line;
-            ASSERT_TRUE(ledger.read(*record, std::nullopt, settings, line));
-            // The reader's fast paths must give exactly what the table layer decodes from the record.
-            EXPECT_EQ(filledFields(line), filledFields(decoded[record->recno() - 1]));
-        }
+        auto usual =
+            tables::createTable(folder.path, *tables::findTable(tables::hostTables(), "mvtecr"), false);
+        for (const auto& info : usual.fields())
+            fields.push_back(info.name == "LIGNE"      ? xbase::FieldInfo::numeric("LIGNE", 6)
+                             : info.name == "TYPTIERS" ? xbase::FieldInfo::numeric("TYPTIERS", 3)
+                                                       : info);
     }
-    fs::remove_all(folder);
+    struct Case
+    {
+        const char* what;
+        std::vector<StoredField> fields;
+        const char* error; // the field named, nullptr when the line reads
+    };
+    const Case cases[] = {
+        {"the largest line number that fits", {{"ligne", "32767"}}, nullptr},
+        {"a line number one past it", {{"ligne", "32768"}}, "champ LIGNE"},
+        {"a negative line number too large", {{"ligne", "-40000"}}, "champ LIGNE"},
+        {"a kind of line of three digits", {{"typtiers", "200"}}, "champ TYPTIERS"},
+    };
+    {
+        auto table = xbase::Table::create(folder.path / "wide.dbf", fields);
+        for (const auto& c : cases)
+            appendPayment(table, c.fields);
+    }
+    readEach(
+        folder.path / "wide.dbf", cases,
+        [](const xbase::Table&, const LedgerReader& ledger, const xbase::RecordView& record, const Case& c) {
+            LedgerLine line;
+            if (c.error == nullptr) {
+                ASSERT_TRUE(ledger.read(record, std::nullopt, year2011, line));
+                EXPECT_EQ(line.ligne, 32767);
+                return;
+            }
+            try {
+                ledger.read(record, std::nullopt, year2011, line);
+                ADD_FAILURE() << "no error";
+            } catch (const Error& e) {
+                EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find("wide.dbf"), std::string::npos) << e.what();
+            }
+        });
 }
 
 } // namespace
