@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace drf {
 
@@ -151,6 +152,21 @@ std::string fromCp1252(std::string_view bytes)
         }
     }
     return out;
+}
+
+bool isAscii(std::string_view text)
+{
+    // Texts are checked eight bytes at a time: labels are read and written by the million.
+    std::uint64_t high = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, 8);
+        high |= word;
+    }
+    for (; at < text.size(); ++at)
+        high |= static_cast<std::uint8_t>(text[at]);
+    return (high & 0x8080'8080'8080'8080ull) == 0;
 }
 
 std::string toCp1252(std::string_view utf8)

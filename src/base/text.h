@@ -13,6 +13,8 @@ std::string fromCp1252(std::string_view bytes);
 /// Appends one character, encoded in UTF-8.
 void appendUtf8(std::string& out, char32_t character);
 std::string toCp1252(std::string_view utf8);
+/// Whether the text is plain ASCII, which Windows-1252 stores as it stands and UTF-8 reads alike.
+bool isAscii(std::string_view text);
 
 /// Number of characters (code points) of a UTF-8 text.
 std::size_t characterCount(std::string_view utf8);

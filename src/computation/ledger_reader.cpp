@@ -167,21 +167,6 @@ std::string_view storedText(const xbase::RecordView& record, const Field& f)
     return bytes.substr(0, end);
 }
 
-bool isAscii(std::string_view text)
-{
-    // Labels are long: their bytes are gathered eight at a time.
-    std::uint64_t seen = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        seen |= word;
-    }
-    for (; i < text.size(); ++i)
-        seen |= static_cast<unsigned char>(text[i]);
-    return (seen & 0x8080808080808080) == 0;
-}
-
 /// A text field into a short text: a label is cut to fit, a key too long is an error.
 template <std::size_t N>
 void textOf(const xbase::RecordView& record, const Field& f, tables::FixedText<N>& text, tables::TextUse use)

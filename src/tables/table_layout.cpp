@@ -1,7 +1,5 @@
 #include "tables/table_layout.h"
 
-#include <algorithm>
-
 namespace drf::tables {
 
 Error fieldError(const xbase::RecordView& record, int field, std::string_view what)
@@ -24,7 +22,7 @@ int readInt(const xbase::RecordView& record, int field)
 std::string_view readText(const xbase::RecordView& record, int field, std::string& scratch)
 {
     auto bytes = record.textView(field);
-    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    if (isAscii(bytes))
         return bytes;
     scratch = fromCp1252(bytes);
     return scratch;

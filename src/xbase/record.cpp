@@ -267,21 +267,6 @@ bool writeFixed(std::string& bytes, const FieldInfo& field, Decimal value, int p
     return true;
 }
 
-/// Whether the text is plain ASCII, which Windows-1252 stores as it stands; eight bytes at a time.
-bool isAscii(std::string_view text)
-{
-    std::uint64_t high = 0;
-    std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + at, 8);
-        high |= word;
-    }
-    for (; at < text.size(); ++at)
-        high |= static_cast<std::uint8_t>(text[at]);
-    return (high & 0x8080'8080'8080'8080ull) == 0;
-}
-
 } // namespace
 
 std::string_view RecordView::raw(int field) const
