@@ -48,14 +48,13 @@ void readOwnerRows(const xbase::Table& table, tables::FieldNames fields, std::op
 /// instead of being moved each time the room grows.
 std::vector<std::size_t> linesByOwner(const xbase::Table& table, const LedgerReader& ledger)
 {
-    constexpr int countedCodes = 100'000; // an owner code of any other value is given no room ahead
     std::vector<std::size_t> lines;
     xbase::RecordReader reader(table);
     while (auto record = reader.next()) {
         if (record->deleted())
             continue;
         int propr = ledger.owner(*record);
-        if (propr < 0 || propr >= countedCodes)
+        if (propr < 0) // a negative code is given no room ahead
             continue;
         if (static_cast<std::size_t>(propr) >= lines.size())
             lines.resize(static_cast<std::size_t>(propr) + 1);

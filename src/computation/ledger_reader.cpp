@@ -119,19 +119,19 @@ bool isNumeric(const Field& f)
     return f.type == FieldType::Numeric || f.type == FieldType::Float;
 }
 
-int integerOf(const xbase::RecordView& record, const Field& f)
+std::int64_t integerOf(const xbase::RecordView& record, const Field& f)
 {
     if (isNumeric(f))
         if (auto value = plainInteger(bytesOf(record, f)))
-            return static_cast<int>(*value);
-    return static_cast<int>(record.integer(f.index));
+            return *value;
+    return record.integer(f.index);
 }
 
-/// A code into its narrow member of `LedgerLine`: a value that the member cannot hold, which only a
-/// field wider than the host's usual one can store, is an error rather than a wrong code.
+/// A code into its member of `LedgerLine`: a value that the member cannot hold, which only a field
+/// wider than the host's usual one can store, is an error rather than a wrong code.
 template <class Narrow> Narrow narrowOf(const xbase::RecordView& record, const Field& f)
 {
-    int value = integerOf(record, f);
+    auto value = integerOf(record, f);
     if (!std::in_range<Narrow>(value))
         throw tables::fieldError(record, f.index, "nombre trop grand (" + std::to_string(value) + ")");
     return static_cast<Narrow>(value);
@@ -211,7 +211,7 @@ LedgerReader::LedgerReader(const xbase::Table& table)
 
 int LedgerReader::owner(const xbase::RecordView& record) const
 {
-    return integerOf(record, propr_);
+    return narrowOf<std::int16_t>(record, propr_);
 }
 
 bool LedgerReader::read(const xbase::RecordView& record, std::optional<int> propr,
@@ -230,9 +230,9 @@ bool LedgerReader::read(const xbase::RecordView& record, std::optional<int> prop
         return false;
     line.imm = narrowOf<std::int16_t>(record, imm_);
     line.lot = narrowOf<std::int16_t>(record, lot_);
-    line.ecriture = integerOf(record, ecriture_);
+    line.ecriture = narrowOf<std::int32_t>(record, ecriture_);
     line.ligne = narrowOf<std::int16_t>(record, ligne_);
-    line.code = integerOf(record, code_);
+    line.code = narrowOf<std::int32_t>(record, code_);
     textOf(record, compte_, line.compte, TextUse::Key);
     textOf(record, libel_, line.libel, TextUse::Label);
     line.mtdebt = decimalOf(record, mtdebt_);

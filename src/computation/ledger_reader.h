@@ -20,7 +20,7 @@ public:
     /// Binds the ledger's fields by name; a field that the table lacks is an error naming it.
     explicit LedgerReader(const xbase::Table& table);
 
-    /// The owner of the line `record`.
+    /// The owner of the line `record`, read as `read` reads it: a code too large is an error.
     int owner(const xbase::RecordView& record) const;
 
     /// Decodes `record` into `line` when it is a line of `propr` (of any owner when empty) that

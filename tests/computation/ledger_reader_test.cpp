@@ -141,7 +141,8 @@ TEST(LedgerReader, ACodeTooLargeForItsPlaceInTheLineIsAnErrorNamingItsField)
         auto usual =
             tables::createTable(folder.path, *tables::findTable(tables::hostTables(), "mvtecr"), false);
         for (const auto& info : usual.fields())
-            fields.push_back(info.name == "LIGNE"      ? xbase::FieldInfo::numeric("LIGNE", 6)
+            fields.push_back(info.name == "LIGNE"      ? xbase::FieldInfo::numeric("LIGNE", 12)
+                             : info.name == "CODE"     ? xbase::FieldInfo::numeric("CODE", 12)
                              : info.name == "TYPTIERS" ? xbase::FieldInfo::numeric("TYPTIERS", 3)
                                                        : info);
     }
@@ -156,6 +157,8 @@ TEST(LedgerReader, ACodeTooLargeForItsPlaceInTheLineIsAnErrorNamingItsField)
         {"a line number one past it", {{"ligne", "32768"}}, "champ LIGNE"},
         {"a negative line number too large", {{"ligne", "-40000"}}, "champ LIGNE"},
         {"a kind of line of three digits", {{"typtiers", "200"}}, "champ TYPTIERS"},
+        {"a line number past the whole numbers, 2^32 + 1", {{"ligne", "4294967297"}}, "champ LIGNE"},
+        {"a tenant code past the whole numbers, 2^32", {{"code", "4294967296"}}, "champ CODE"},
     };
     {
         auto table = xbase::Table::create(folder.path / "wide.dbf", fields);
