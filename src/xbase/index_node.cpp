@@ -316,13 +316,8 @@ void measure(Node& node, const KeyFormat& format)
 {
     node.highestRecno = highestRecnoOf(node);
     node.keyBytes = 0;
-    if (!node.leaf)
-        return;
-    Compressor compressor(format);
-    for (const auto& entry : node.entries) {
-        const auto counts = compressor.next(entry.key);
-        node.keyBytes += format.keyLength - counts.duplicate - counts.trailing;
-    }
+    if (node.leaf)
+        measureAppended(node, 0, format);
 }
 
 void measureAppended(Node& leaf, std::size_t from, const KeyFormat& format)

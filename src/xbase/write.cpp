@@ -313,6 +313,21 @@ void flushIndex(Table::Impl& impl)
     }
 }
 
+/// Stores rewritten record `recno` and applies its index changes; when the index cannot follow, the
+/// old bytes go back.
+void storeRewritten(Table::Impl& impl, std::uint32_t recno, std::string_view bytes, std::string_view old,
+                    TagChanges& changes)
+{
+    storeRecord(impl, recno, bytes, old);
+    try {
+        applyTagChanges(impl, changes, recno);
+        flushIndex(impl);
+    } catch (...) {
+        undoQuietly([&] { storeRecord(impl, recno, old); });
+        throw;
+    }
+}
+
 /// Reads the index anew after a write whose index flush failed.
 void reopenStaleIndex(const Table& table)
 {
@@ -642,13 +657,7 @@ void Table::update(std::span<const std::uint32_t> recnos, std::span<RecordBuffer
             RecordView before(*this, recno, old);
             auto changes = tagChanges(impl, &before, RecordView(*this, recno, next));
             checkCandidates(impl, changes, recno);
-            storeRecord(impl, recno, next, old);
-            try {
-                applyTagChanges(impl, changes, recno);
-            } catch (...) {
-                undoQuietly([&] { storeRecord(impl, recno, old); });
-                throw;
-            }
+            storeRewritten(impl, recno, next, old, changes);
         };
         std::string next;
         forEachHeldRecord(impl, recnos, [&](std::size_t at, std::uint32_t recno, std::string_view old) {
@@ -716,14 +725,7 @@ void Table::rewriteFrom(std::uint32_t recno, std::string old, RecordBuffer& reco
     auto changes = tagChanges(impl, &before, next.view());
     checkCandidates(impl, changes, recno);
     writeMemos(impl, next, next.bytes_, locks);
-    storeRecord(impl, recno, next.bytes_, old);
-    try {
-        applyTagChanges(impl, changes, recno);
-        flushIndex(impl);
-    } catch (...) {
-        undoQuietly([&] { storeRecord(impl, recno, old); });
-        throw;
-    }
+    storeRewritten(impl, recno, next.bytes_, old, changes);
     record.bytes_ = std::move(next.bytes_);
     record.recno_ = recno;
     record.pendingMemos_.clear();
