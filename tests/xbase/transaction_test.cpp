@@ -314,23 +314,30 @@ void changeThenDelete(const ModuleTables& paths, const std::function<void(Table&
 }
 
 /// Rewrites `recnos` with `newRows(ledger)` in `changeThenDelete`, once in one call and once in one
-/// call each, and checks that both write the same files; `together` holds the first.
-void updateBothWays(const ScratchFolder& together, const std::string& filter,
-                    std::span<const std::uint32_t> recnos,
-                    const std::function<std::vector<RecordBuffer>(Table&)>& newRows)
+/// call each, with and without a filter on the owner tag; checks that both ways write the same
+/// files, and hands the ledger written in one call to `check`.
+void updateBothWays(std::span<const std::uint32_t> recnos,
+                    const std::function<std::vector<RecordBuffer>(Table&)>& newRows,
+                    const std::function<void(Table&, const std::string& filter)>& check)
 {
-    changeThenDelete(makeTables(together, 4, filter), [&](Table& ledger) {
-        auto rows = newRows(ledger);
-        ledger.update(recnos, rows);
-    });
-    ScratchFolder oneByOne;
-    changeThenDelete(makeTables(oneByOne, 4, filter), [&](Table& ledger) {
-        auto rows = newRows(ledger);
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            ledger.update(recnos[i], rows[i]);
-    });
-    for (const auto* name : {"foncier.dbf", "foncier.cdx", "foncier.fpt"})
-        EXPECT_EQ(fileBytes(together / name), fileBytes(oneByOne / name)) << name;
+    for (std::string filter : {"", "!DELETED()"}) {
+        SCOPED_TRACE("owner tag filter \"" + filter + "\"");
+        ScratchFolder together;
+        changeThenDelete(makeTables(together, 4, filter), [&](Table& ledger) {
+            auto rows = newRows(ledger);
+            ledger.update(recnos, rows);
+        });
+        ScratchFolder oneByOne;
+        changeThenDelete(makeTables(oneByOne, 4, filter), [&](Table& ledger) {
+            auto rows = newRows(ledger);
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                ledger.update(recnos[i], rows[i]);
+        });
+        for (const auto* name : {"foncier.dbf", "foncier.cdx", "foncier.fpt"})
+            EXPECT_EQ(fileBytes(together / name), fileBytes(oneByOne / name)) << name;
+        auto ledger = Table::open(together / "foncier.dbf", OpenMode::ReadOnly);
+        check(ledger, filter);
+    }
 }
 
 } // namespace
@@ -374,15 +381,11 @@ TEST(Transaction, UpdatingManyRowsAtOnceWritesWhatOneCallEachWould)
         }
         return rows;
     };
-    for (std::string filter : {"", "!DELETED()"}) {
-        SCOPED_TRACE("owner tag filter \"" + filter + "\"");
-        ScratchFolder together;
-        updateBothWays(together, filter, rewritten, newRows);
-        auto ledger = Table::open(together / "foncier.dbf", OpenMode::ReadOnly);
+    updateBothWays(rewritten, newRows, [](Table& ledger, const std::string&) {
         EXPECT_THAT(ledger.seek("propr", Value(1)), ::testing::IsEmpty());
         EXPECT_THAT(ledger.seek("propr", Value(2)), ElementsAre(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 10u));
         EXPECT_EQ(ledger.read(10).view().memo(3), "repris 10");
-    }
+    });
     ScratchFolder folder;
     auto ledger = Table::open(makeTables(folder).ledger, OpenMode::Shared);
     Transaction transaction({&ledger});
@@ -408,11 +411,7 @@ TEST(Transaction, UpdatingManyRowsWithoutMemosAtOnceKeepsEveryTagTrue)
         rows[4].setNumber(2, 2.50_eur);
         return rows;
     };
-    for (std::string filter : {"", "!DELETED()"}) {
-        SCOPED_TRACE("owner tag filter \"" + filter + "\"");
-        ScratchFolder together;
-        updateBothWays(together, filter, rewritten, newRows);
-        auto ledger = Table::open(together / "foncier.dbf", OpenMode::ReadOnly);
+    updateBothWays(rewritten, newRows, [](Table& ledger, const std::string& filter) {
         if (filter.empty())
             EXPECT_THAT(ledger.seek("propr", Value(1)), ElementsAre(1u, 3u, 4u, 10u));
         else
@@ -420,7 +419,7 @@ TEST(Transaction, UpdatingManyRowsWithoutMemosAtOnceKeepsEveryTagTrue)
         EXPECT_THAT(ledger.seek("propr", Value(2)), ElementsAre(2u, 5u, 6u, 7u, 8u));
         EXPECT_THAT(ledger.seek("propr", Value(3)), ElementsAre(9u, 11u, 12u, 13u));
         EXPECT_EQ(ledger.read(10).view().number(2), 2.50_eur);
-    }
+    });
 }
 
 TEST(Transaction, ACommitIsRefusedWhenAnotherWriterChangedARowThatItMarksMeanwhile)
