@@ -777,8 +777,7 @@ private:
         for (const LedgerLine* payment : group.payments) {
             PaidRow& row = rows.emplace_back();
             fillPaymentRow(row, *payment, group, d);
-            row.propr = books_.propr;
-            row.code = code1 > 0 ? code1 : tenancies_.inPlace(d.imm, d.lot, payment->date);
+            setOwnerAndTenant(row, code1);
             row.regroup = regroups.front();
             for (int regroup : regroups.subspan(1)) {
                 rows.push_back(rows.back());
@@ -787,13 +786,20 @@ private:
         }
     }
 
-    /// Sets the tenant at the payment date, and keeps the row when it falls on a known lot.
+    /// The owner, and the tenant: `code1` when there is one, else the tenant in place at the
+    /// payment date.
+    void setOwnerAndTenant(PaidRow& row, int code1) const
+    {
+        row.propr = books_.propr;
+        row.code = code1 > 0 ? code1 : tenancies_.inPlace(row.imm, row.lot, row.regltdate);
+    }
+
+    /// Sets owner and tenant, and keeps the row when it falls on a known lot.
     void keep(PaidRow row, int code1, std::vector<PaidRow>& rows) const
     {
         if (!lots_.contains(pairKey(row.imm, row.lot)))
             return;
-        row.propr = books_.propr;
-        row.code = code1 > 0 ? code1 : tenancies_.inPlace(row.imm, row.lot, row.regltdate);
+        setOwnerAndTenant(row, code1);
         rows.push_back(row);
     }
 
