@@ -331,6 +331,9 @@ std::vector<OwnerResult> calculdrftspropr(const tables::Installation& installati
     feedback.progressStart(static_cast<int>(all.size()));
     std::vector<OwnerResult> results;
     std::vector<Foncier> stored;
+    // Room for a whole batch at once: growing to it would touch twice the memory, and memory is
+    // most of what the batch costs; room that no row fills is never touched.
+    stored.reserve(2 * rowsPerCommit);
     std::set<int> computed;
     auto previous = storedRows(installation);
     for (const auto& owner : all) {

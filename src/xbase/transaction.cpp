@@ -97,12 +97,15 @@ struct RecordRun
 };
 
 /// The rewritten records grouped in runs of consecutive numbers, so that a run is read and written
-/// in one go.
-std::vector<RecordRun> rewrittenRuns(const HeldRecords& held)
+/// in one go. A run holds a megabyte at most: rewriting a whole table would otherwise read it into
+/// one buffer the size of the file, and memory that is new to the process costs more to touch than
+/// the reading itself.
+std::vector<RecordRun> rewrittenRuns(const HeldRecords& held, std::size_t recordLength)
 {
+    const auto longest = static_cast<std::uint32_t>(std::max<std::size_t>(1, (1u << 20) / recordLength));
     std::vector<RecordRun> runs;
     for (auto recno : held.rewritten.recnos()) {
-        if (!runs.empty() && runs.back().first + runs.back().count == recno)
+        if (!runs.empty() && runs.back().first + runs.back().count == recno && runs.back().count < longest)
             ++runs.back().count;
         else
             runs.push_back({recno, 1});
@@ -202,7 +205,7 @@ JournaledFile journalTable(Table::Impl& impl)
     std::string block;
     auto& writes = held.changedStretches;
     writes.clear();
-    for (auto run : rewrittenRuns(held)) {
+    for (auto run : rewrittenRuns(held, impl.header.recordLength)) {
         auto old = oldBytes(file, impl.recordOffset(run.first), run.count * length, size);
         if (impl.shared() && !readAsBefore(held, run, old.bytes, length))
             throw changedMeanwhile(impl);

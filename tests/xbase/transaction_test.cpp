@@ -546,6 +546,63 @@ TEST(Transaction, RecordsRewrittenAsTheyStoodAreStillCheckedAtCommitButWriteNoth
     }
 }
 
+TEST(Transaction, RewritingAWholeLargeTableChangesOnlyItsChangedRecordsAndStillSeesOthersChanges)
+{
+    // Records of 1 KB, so that the rewritten run spans several megabytes; the changed records sit
+    // on both sides of each megabyte and at the ends.
+    constexpr std::uint32_t count = 3000;
+    const std::vector<std::uint32_t> changed{1, 1023, 1024, 1025, 2047, 2048, 2049, count};
+    ScratchFolder folder;
+    auto path = folder / "large.dbf";
+    {
+        auto table = Table::create(path, {FieldInfo::numeric("N", 6), FieldInfo::character("T", 250),
+                                          FieldInfo::character("U", 250), FieldInfo::character("V", 250),
+                                          FieldInfo::character("W", 250)});
+        Transaction transaction({&table});
+        for (std::uint32_t n = 1; n <= count; ++n) {
+            auto row = table.blank();
+            row.setInteger(0, n);
+            row.setText(1, "ligne " + std::to_string(n));
+            table.append(row);
+        }
+        transaction.commit();
+    }
+    auto rewriteAll = [&](Table& table) {
+        std::vector<std::uint32_t> recnos;
+        std::vector<RecordBuffer> rows;
+        for (std::uint32_t n = 1; n <= count; ++n) {
+            recnos.push_back(n);
+            auto& row = rows.emplace_back(table.read(n));
+            if (std::ranges::find(changed, n) != changed.end())
+                row.setText(4, "revu");
+        }
+        table.update(recnos, rows);
+    };
+    auto ours = Table::open(path, OpenMode::Shared);
+    auto theirs = Table::open(path, OpenMode::Shared);
+    {
+        Transaction transaction({&ours});
+        rewriteAll(ours);
+        auto row = theirs.read(2500);
+        row.setText(1, "leur changement");
+        theirs.update(2500, row);
+        EXPECT_THROW(transaction.commit(), ChangedMeanwhile) << "a change far into the run is seen";
+    }
+    {
+        Transaction transaction({&ours});
+        rewriteAll(ours);
+        transaction.commit();
+    }
+    auto table = Table::open(path, OpenMode::ReadOnly);
+    for (std::uint32_t n = 1; n <= count; ++n) {
+        auto row = table.read(n);
+        auto view = row.view();
+        ASSERT_EQ(view.integer(0), n);
+        EXPECT_EQ(view.text(1), n == 2500 ? "leur changement" : "ligne " + std::to_string(n));
+        EXPECT_EQ(view.text(4), std::ranges::find(changed, n) != changed.end() ? "revu" : "") << n;
+    }
+}
+
 TEST(Transaction, ACommitIsRefusedWhenAnotherWriterChangedTheIndexMeanwhile)
 {
     for (bool candidate : {false, true}) {
