@@ -132,6 +132,83 @@ TEST(LedgerReader, ReadsEveryStoredFormAsTheTableLayerDoes)
              });
 }
 
+TEST(LedgerReader, ReadsRandomNumbersAndDatesAsTheTableLayerDoes)
+{
+    // Texts near the stored forms: blanks, a sign, digits on either side of a point, each now and
+    // then with a stray character, so that the fast reading meets each way of not applying.
+    std::mt19937 random(20111231);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto digits = [&](int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i)
+            text += static_cast<char>('0' + pick(10));
+        return text;
+    };
+    auto number = [&](int width, int decimals) {
+        std::string text = pick(4) == 0 ? "-" : "";
+        text += digits(pick(width + 1));
+        if (decimals > 0 && pick(5) != 0)
+            text += "." + digits(pick(5) == 0 ? pick(decimals + 2) : decimals);
+        if (pick(12) == 0 && !text.empty())
+            text[static_cast<std::size_t>(pick(static_cast<int>(text.size())))] = " -.+x"[pick(5)];
+        if (pick(20) == 0)
+            text += ' ';
+        return text.substr(0, static_cast<std::size_t>(width));
+    };
+    auto date = [&] {
+        std::string text = "20" + digits(2) + "0" + digits(1) + std::to_string(10 + pick(19));
+        if (pick(8) == 0)
+            text[static_cast<std::size_t>(pick(8))] = " x"[pick(2)];
+        return pick(10) == 0 ? std::string() : text;
+    };
+    struct Case
+    {
+        std::string what;
+        std::vector<StoredField> fields;
+    };
+    std::vector<Case> cases;
+    for (int n = 0; n < 3000; ++n) {
+        Case c{.fields = {{"ecriture", number(8, 0)},
+                          {"ligne", number(4, 0)},
+                          {"mtdebt", number(12, 2)},
+                          {"mtcrdt", number(12, 2)},
+                          {"repbase", number(12, 3)},
+                          {"repdeb", date()},
+                          {"regulfin", date()}}};
+        for (const auto& [field, bytes] : c.fields)
+            c.what += std::string(field) + "=\"" + bytes + "\" ";
+        cases.push_back(std::move(c));
+    }
+    TempFolder folder;
+    {
+        auto table =
+            tables::createTable(folder.path, *tables::findTable(tables::hostTables(), "mvtecr"), false);
+        for (const auto& c : cases)
+            appendPayment(table, c.fields);
+    }
+    int read = 0;
+    readEach(folder.path / "mvtecr.dbf", cases,
+             [&](const xbase::Table& table, const LedgerReader& ledger, const xbase::RecordView& record,
+                 const Case&) {
+                 static const tables::Binding<tables::Mvtecr> binding(table,
+                                                                      tables::layoutOf<tables::Mvtecr>());
+                 std::optional<tables::Mvtecr> decoded;
+                 try {
+                     decoded = binding.read(record);
+                 } catch (const Error&) {
+                 }
+                 LedgerLine line;
+                 if (!decoded) {
+                     EXPECT_THROW(ledger.read(record, std::nullopt, year2011, line), Error);
+                     return;
+                 }
+                 ASSERT_TRUE(ledger.read(record, std::nullopt, year2011, line));
+                 EXPECT_EQ(filledFields(line), filledFields(*decoded));
+                 ++read;
+             });
+    EXPECT_GT(read, 1000) << "many lines are readable";
+}
+
 TEST(LedgerReader, ACodeTooLargeForItsPlaceInTheLineIsAnErrorNamingItsField)
 {
     // A host whose codes are stored wider than usual: the reader keeps them narrow.
