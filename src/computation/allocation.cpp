@@ -672,7 +672,8 @@ private:
 
 /// Fills `row`, a fresh one, with a payment's share of a detail row; the grouping code, owner and
 /// tenant are left to the caller. Rows are filled where they are stored, as they are wide.
-void fillPaymentRow(PaidRow& row, const LedgerLine& payment, const Group& group, const Detail& d)
+void fillPaymentRow(PaidRow& row, const OwnerBooks& books, const LedgerLine& payment, const Group& group,
+                    const Detail& d)
 {
     const LedgerLine& line = *d.line;
     Decimal regltmt = paymentAmount(payment);
@@ -684,11 +685,11 @@ void fillPaymentRow(PaidRow& row, const LedgerLine& payment, const Group& group,
     row.recriture = payment.ecriture;
     row.rligne = payment.ligne;
     row.regltdate = payment.date;
-    row.rlibel = payment.libel;
+    row.rlibel = books.text(payment.libel);
     row.regltmt = regltmt;
     row.total = group.total;
     row.date = line.date;
-    row.libel = line.libel;
+    row.libel = books.text(line.libel);
     row.appht = d.montantht;
     row.apptva = d.mttva;
     row.appttc = d.montantht + d.mttva;
@@ -704,7 +705,7 @@ void fillPaymentRow(PaidRow& row, const LedgerLine& payment, const Group& group,
     row.repfin = d.repfin;
     row.quotepart = d.quotepart;
     row.reptyp = line.reptyp;
-    row.piece = payment.piece;
+    row.piece = books.text(payment.piece);
     row.lettrage = payment.lettrage;
 }
 
@@ -776,7 +777,7 @@ private:
         int code1 = ownTenant(d, firstCall);
         for (const LedgerLine* payment : group.payments) {
             PaidRow& row = rows.emplace_back();
-            fillPaymentRow(row, *payment, group, d);
+            fillPaymentRow(row, books_, *payment, group, d);
             setOwnerAndTenant(row, code1);
             row.regroup = regroups.front();
             for (int regroup : regroups.subspan(1)) {
@@ -905,7 +906,8 @@ Decimal bankAmount(const LedgerLine& bank)
     return bank.mtdebt > 0 ? -bank.mtdebt : bank.mtcrdt;
 }
 
-PaidRow loanRow(const LedgerLine& line, const LedgerLine& bank, Decimal total, int regroup)
+PaidRow loanRow(const OwnerBooks& books, const LedgerLine& line, const LedgerLine& bank, Decimal total,
+                int regroup)
 {
     Decimal amount = line.mtdebt > 0 ? line.mtdebt : -line.mtcrdt;
     PaidRow row;
@@ -917,16 +919,16 @@ PaidRow loanRow(const LedgerLine& line, const LedgerLine& bank, Decimal total, i
     row.recriture = line.ecriture;
     row.rligne = bank.ligne;
     row.regltdate = line.date;
-    row.rlibel = bank.libel;
+    row.rlibel = books.text(bank.libel);
     row.regltmt = total;
     row.total = total;
     row.date = line.date;
-    row.libel = line.libel;
+    row.libel = books.text(line.libel);
     row.appht = row.appttc = row.ht = row.ttc = amount;
     row.typnature = charge;
     row.nnature = line.code;
     row.regroup = regroup;
-    row.piece = bank.piece;
+    row.piece = books.text(bank.piece);
     return row;
 }
 
@@ -954,7 +956,7 @@ std::vector<PaidRow> ventilpret(const OwnerBooks& books, const SharedTables& sha
             total += bankAmount(*bank);
         for (const LedgerLine* line : entry.natures)
             for (int regroup : natures.of(charge, line->code)) {
-                rows.push_back(loanRow(*line, *entry.banks.front(), total, regroup));
+                rows.push_back(loanRow(books, *line, *entry.banks.front(), total, regroup));
                 rows.back().propr = books.propr;
             }
     }

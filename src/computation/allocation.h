@@ -27,14 +27,25 @@
 #include "tables/module_rows.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace drf {
 
+/// A text of an owner's books, kept end to end with the others in `OwnerBooks::texts`: a label
+/// is most often far shorter than its field, and the books of a large host hold close to a
+/// million of them.
+struct BookText
+{
+    std::uint32_t at = 0;
+    std::uint8_t size = 0;
+};
+
 /// A ledger line as the allocation holds it: the fields of `mvtecr` that it reads, no more.
 /// The books of a large host hold close to a million of these, so the row is kept small: each
-/// code is as narrow as its stored width allows, and the members go from the widest to the
-/// narrowest so that none is padded.
+/// code is as narrow as its stored width allows, the label and voucher are kept with the owner's
+/// texts, and the members go from the widest to the narrowest so that none is padded.
 struct LedgerLine
 {
     Decimal mtdebt;               ///< debit (2 decimals)
@@ -47,6 +58,8 @@ struct LedgerLine
     Date regulfin;                ///< regularisation period end
     std::int32_t ecriture = 0;    ///< entry number within the owner
     std::int32_t code = 0;        ///< third party: tenant, supplier or bank; 0 on nature lines
+    BookText libel;               ///< label, as long as a `tables::LedgerLabel` at most
+    BookText piece;               ///< voucher, as long as a `tables::VoucherText` at most
     std::int16_t propr = 0;       ///< owner
     std::int16_t imm = 0;         ///< building; 0 for an isolated lot
     std::int16_t lot = 0;         ///< lot
@@ -58,17 +71,17 @@ struct LedgerLine
     std::int8_t complt = 0;       ///< kind of entry (`EntryKind`)
     std::int8_t reptyp = 0;       ///< distribution: 0 none, 1 to 5 by share-count key, 9 by meters
     tables::AccountCode compte;   ///< account
-    tables::LedgerLabel libel;    ///< label
     tables::MatchingKey lettrage; ///< matching key: lines of one (propr, compte, lettrage) settle each other
-    tables::VoucherText piece;    ///< voucher
 
     tables::LineKind lineKind() const { return static_cast<tables::LineKind>(typtiers); }
     tables::NatureKind natureKind() const { return static_cast<tables::NatureKind>(typnature); }
     tables::EntryKind entryKind() const { return static_cast<tables::EntryKind>(complt); }
 };
-// Three amounts, five dates, eight codes and four texts, without a byte of padding: a change of
-// any member's type or place shows here.
-static_assert(sizeof(LedgerLine) == 3 * 8 + 5 * 4 + 2 * 4 + 6 * 2 + 4 * 1 + 21 + 61 + 13 + 21);
+// Three amounts, five dates, two codes of four bytes, two texts kept apart, six codes of two bytes
+// and four of one, then two short texts: only the end is padded, to the amounts' alignment. A
+// change of any member's type or place shows here.
+static_assert(sizeof(LedgerLine) == 120 &&
+              3 * 8 + 5 * 4 + 2 * 4 + 2 * sizeof(BookText) + 6 * 2 + 4 * 1 + 21 + 13 == 118);
 
 /// What the allocation reads of one owner's books: its ledger lines, distribution rows, tenants
 /// and lots (buildings' own records included), each with the owner's `propr`.
@@ -76,9 +89,20 @@ struct OwnerBooks
 {
     int propr = 0;
     std::vector<LedgerLine> ledger;
+    std::string texts; ///< the ledger lines' labels and vouchers, end to end
     std::vector<tables::Repartition> shares;
     std::vector<tables::Client> tenants;
     std::vector<tables::Lot> lots;
+
+    /// Keeps `text` cut to fit a `Text` (a `tables::FixedText`), as the row that copies it will hold it.
+    template <class Text> BookText keep(std::string_view text)
+    {
+        const Text cut(text);
+        BookText kept{static_cast<std::uint32_t>(texts.size()), static_cast<std::uint8_t>(cut.size())};
+        texts += cut.view();
+        return kept;
+    }
+    std::string_view text(BookText kept) const { return std::string_view(texts).substr(kept.at, kept.size); }
 };
 
 /// Tables shared by all owners.

@@ -82,9 +82,14 @@ void readLedger(const tables::Installation& installation, const AllocationSettin
             owner = &books[line.propr];
             owner->propr = line.propr;
             if (owner->ledger.empty() && line.propr >= 0 &&
-                static_cast<std::size_t>(line.propr) < room.size())
-                owner->ledger.reserve(room[static_cast<std::size_t>(line.propr)]);
+                static_cast<std::size_t>(line.propr) < room.size()) {
+                const auto lines = room[static_cast<std::size_t>(line.propr)];
+                owner->ledger.reserve(lines);
+                // A label and a voucher take a score of bytes or so: room for most at once.
+                owner->texts.reserve(lines * 24);
+            }
         }
+        ledger.readTexts(*record, line, *owner);
         owner->ledger.push_back(line);
     }
 }

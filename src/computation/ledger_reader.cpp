@@ -167,15 +167,24 @@ std::string_view storedText(const xbase::RecordView& record, const Field& f)
     return bytes.substr(0, end);
 }
 
-/// A text field into a short text: a label is cut to fit, a key too long is an error.
-template <std::size_t N>
-void textOf(const xbase::RecordView& record, const Field& f, tables::FixedText<N>& text, tables::TextUse use)
+/// A text field in UTF-8: the stored bytes themselves when they are plain ASCII, else their
+/// conversion into `converted`.
+std::string_view utf8Of(const xbase::RecordView& record, const Field& f, std::string& converted)
 {
     std::string_view stored = storedText(record, f);
-    bool ascii = isAscii(stored);
-    std::string converted = ascii ? std::string() : fromCp1252(stored);
-    std::string_view utf8 = ascii ? stored : std::string_view(converted);
-    if (use == tables::TextUse::Key && !tables::FixedText<N>::fits(utf8))
+    if (isAscii(stored))
+        return stored;
+    converted = fromCp1252(stored);
+    return converted;
+}
+
+/// A key field into its short text; a key too long for it is an error.
+template <std::size_t N>
+void keyOf(const xbase::RecordView& record, const Field& f, tables::FixedText<N>& text)
+{
+    std::string converted;
+    auto utf8 = utf8Of(record, f, converted);
+    if (!tables::FixedText<N>::fits(utf8))
         throw tables::fieldError(record, f.index, "valeur trop longue (" + std::string(utf8) + ")");
     text.assign(utf8);
 }
@@ -217,7 +226,6 @@ int LedgerReader::owner(const xbase::RecordView& record) const
 bool LedgerReader::read(const xbase::RecordView& record, std::optional<int> propr,
                         const AllocationSettings& settings, LedgerLine& line) const
 {
-    using tables::TextUse;
     line.propr = narrowOf<std::int16_t>(record, propr_);
     if (propr && line.propr != *propr)
         return false;
@@ -225,7 +233,7 @@ bool LedgerReader::read(const xbase::RecordView& record, std::optional<int> prop
     line.typnature = narrowOf<std::int8_t>(record, typnature_);
     line.complt = narrowOf<std::int8_t>(record, complt_);
     line.date = dateOf(record, date_);
-    textOf(record, lettrage_, line.lettrage, TextUse::Key);
+    keyOf(record, lettrage_, line.lettrage);
     if (!takesPart(line, settings))
         return false;
     line.imm = narrowOf<std::int16_t>(record, imm_);
@@ -233,11 +241,9 @@ bool LedgerReader::read(const xbase::RecordView& record, std::optional<int> prop
     line.ecriture = narrowOf<std::int32_t>(record, ecriture_);
     line.ligne = narrowOf<std::int16_t>(record, ligne_);
     line.code = narrowOf<std::int32_t>(record, code_);
-    textOf(record, compte_, line.compte, TextUse::Key);
-    textOf(record, libel_, line.libel, TextUse::Label);
+    keyOf(record, compte_, line.compte);
     line.mtdebt = decimalOf(record, mtdebt_);
     line.mtcrdt = decimalOf(record, mtcrdt_);
-    textOf(record, piece_, line.piece, TextUse::Label);
     line.nnature = narrowOf<std::int16_t>(record, nnature_);
     line.repbase = decimalOf(record, repbase_);
     line.refligne = narrowOf<std::int16_t>(record, refligne_);
@@ -247,6 +253,13 @@ bool LedgerReader::read(const xbase::RecordView& record, std::optional<int> prop
     line.reguldeb = dateOf(record, reguldeb_);
     line.regulfin = dateOf(record, regulfin_);
     return true;
+}
+
+void LedgerReader::readTexts(const xbase::RecordView& record, LedgerLine& line, OwnerBooks& books) const
+{
+    std::string converted;
+    line.libel = books.keep<tables::LedgerLabel>(utf8Of(record, libel_, converted));
+    line.piece = books.keep<tables::VoucherText>(utf8Of(record, piece_, converted));
 }
 
 } // namespace drf

@@ -3,9 +3,10 @@
 ///
 /// Each record is decoded in two steps: the few fields that decide whether the line can take part
 /// (owner, kinds, date, matching key), then, for the lines kept, the rest of the fields that the
-/// allocation reads. Numbers, dates and texts in their usual stored forms (digits with a point,
-/// YYYYMMDD, plain text) are read straight from the record's bytes; any other form is left to the
-/// table layer's decoders, which read every form and report a bad value naming the field.
+/// allocation reads, the label and voucher going with the texts of the owner's books. Numbers, dates and
+/// texts in their usual stored forms (digits with a point, YYYYMMDD, plain text) are read straight from the
+/// record's bytes; any other form is left to the table layer's decoders, which read every form and report a
+/// bad value naming the field.
 
 #include "computation/allocation.h"
 #include "xbase/table.h"
@@ -27,6 +28,9 @@ public:
     /// can take part in an allocation over `settings`; false, with `line` partly filled, otherwise.
     bool read(const xbase::RecordView& record, std::optional<int> propr, const AllocationSettings& settings,
               LedgerLine& line) const;
+    /// Keeps the label and voucher of the line `record`, which `read` took, with the texts of
+    /// `books`, the books of its owner.
+    void readTexts(const xbase::RecordView& record, LedgerLine& line, OwnerBooks& books) const;
 
     struct Field
     {

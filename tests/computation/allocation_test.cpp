@@ -124,16 +124,17 @@ public:
         }
         bool first = true;
         for (const auto& a : amounts) {
-            add(entry, {.mtcrdt = a.amount,
-                        .repbase = first ? benefit : Decimal{},
-                        .date = day(date),
-                        .imm = 1,
-                        .lot = 1,
-                        .nnature = a.nature,
-                        .typtiers = 0,
-                        .typnature = 1,
-                        .complt = 1,
-                        .libel = "Loyer"});
+            add(entry,
+                {.mtcrdt = a.amount,
+                 .repbase = first ? benefit : Decimal{},
+                 .date = day(date),
+                 .imm = 1,
+                 .lot = 1,
+                 .nnature = a.nature,
+                 .typtiers = 0,
+                 .typnature = 1,
+                 .complt = 1},
+                "Loyer");
             first = false;
         }
         return entry;
@@ -155,14 +156,15 @@ public:
                     .compte = "401S",
                     .lettrage = key});
         for (const auto& a : amounts) {
-            auto ligne = add(entry, {.mtdebt = a.amount,
-                                     .date = day(date),
-                                     .imm = 1,
-                                     .lot = lot,
-                                     .nnature = a.nature,
-                                     .typtiers = 0,
-                                     .typnature = 2,
-                                     .libel = "Travaux"});
+            auto ligne = add(entry,
+                             {.mtdebt = a.amount,
+                              .date = day(date),
+                              .imm = 1,
+                              .lot = lot,
+                              .nnature = a.nature,
+                              .typtiers = 0,
+                              .typnature = 2},
+                             "Travaux");
             if (a.vat != 0)
                 add(entry, {.mtdebt = a.vat,
                             .date = day(date),
@@ -181,22 +183,25 @@ public:
         int entry = ++entries_;
         bool credit = (kind == 2) == (amount < 0);
         Decimal value = amount.abs();
-        add(entry, {.mtdebt = credit ? Decimal{} : value,
-                    .mtcrdt = credit ? value : Decimal{},
-                    .date = day(date),
-                    .typtiers = kind,
-                    .typnature = 3,
-                    .complt = 3,
-                    .compte = compte,
-                    .libel = "Règlement",
-                    .lettrage = key,
-                    .piece = "CHQ1"});
+        add(entry,
+            {.mtdebt = credit ? Decimal{} : value,
+             .mtcrdt = credit ? value : Decimal{},
+             .date = day(date),
+             .typtiers = kind,
+             .typnature = 3,
+             .complt = 3,
+             .compte = compte,
+             .lettrage = key},
+            "Règlement", "CHQ1");
         add(entry, {.date = day(date), .typtiers = 3, .typnature = 3, .complt = 3, .compte = "512"});
         return entry;
     }
 
-    std::int16_t add(int entry, LedgerLine line)
+    /// Adds `line` to the books as line of `entry` following the last, with its label and voucher.
+    std::int16_t add(int entry, LedgerLine line, std::string_view libel = {}, std::string_view piece = {})
     {
+        line.libel = books.keep<tables::LedgerLabel>(libel);
+        line.piece = books.keep<tables::VoucherText>(piece);
         line.propr = books.propr;
         line.ecriture = entry;
         line.ligne = ++lines_[entry];
@@ -481,14 +486,15 @@ TEST(Allocation, ALoanRepaymentIsTakenWholeOnce)
     Books b;
     b.tenant(42, 1, 1);
     int entry = b.newEntry();
-    b.add(entry, {.mtdebt = 120.00_eur,
-                  .date = day("05/05/2011"),
-                  .code = interest,
-                  .imm = 1,
-                  .lot = 1,
-                  .typtiers = 0,
-                  .complt = 6,
-                  .libel = "Intérêts"});
+    b.add(entry,
+          {.mtdebt = 120.00_eur,
+           .date = day("05/05/2011"),
+           .code = interest,
+           .imm = 1,
+           .lot = 1,
+           .typtiers = 0,
+           .complt = 6},
+          "Intérêts");
     b.add(entry, {.mtdebt = 15.00_eur,
                   .date = day("05/05/2011"),
                   .code = insurance,
@@ -503,13 +509,9 @@ TEST(Allocation, ALoanRepaymentIsTakenWholeOnce)
                   .lot = 1,
                   .typtiers = 0,
                   .complt = 6});
-    b.add(entry, {.mtcrdt = 600.00_eur,
-                  .date = day("05/05/2011"),
-                  .typtiers = 3,
-                  .complt = 6,
-                  .compte = "512A",
-                  .libel = "Prêt",
-                  .piece = "PR1"});
+    b.add(entry,
+          {.mtcrdt = 600.00_eur, .date = day("05/05/2011"), .typtiers = 3, .complt = 6, .compte = "512A"},
+          "Prêt", "PR1");
     b.add(entry,
           {.mtcrdt = 35.00_eur, .date = day("05/05/2011"), .typtiers = 3, .complt = 6, .compte = "512B"});
     int outside = b.newEntry();

@@ -32,16 +32,24 @@ const std::vector<StoredField> payment = {
 };
 
 /// The fields of a ledger line that the reader fills, to compare as a whole (codes as plain numbers:
-/// the reader's line holds them narrower than the table layer's row).
-auto filledFields(const auto& l)
+/// the reader's line holds them narrower than the table layer's row, and its texts apart).
+auto filledFields(const auto& l, std::string_view libel, std::string_view piece)
 {
     return std::tuple<int, int, int, int, std::string, std::string, int, int, int, int, int, std::string,
                       std::string, std::string, std::string, std::string, int, std::string, int, int,
                       std::string, std::string, std::string, std::string>(
         l.propr, l.typtiers, l.typnature, l.complt, l.date.dtos(), l.lettrage.str(), l.imm, l.lot, l.ecriture,
-        l.ligne, l.code, l.compte.str(), l.libel.str(), l.mtdebt.toString(), l.mtcrdt.toString(),
-        l.piece.str(), l.nnature, l.repbase.toString(), l.refligne, l.reptyp, l.repdeb.dtos(),
+        l.ligne, l.code, l.compte.str(), std::string(libel), l.mtdebt.toString(), l.mtcrdt.toString(),
+        std::string(piece), l.nnature, l.repbase.toString(), l.refligne, l.reptyp, l.repdeb.dtos(),
         l.repfin.dtos(), l.reguldeb.dtos(), l.regulfin.dtos());
+}
+
+/// The fields of `line`, which `ledger` read from `record`, its texts read into books of its own.
+auto readFields(const LedgerReader& ledger, const xbase::RecordView& record, LedgerLine& line)
+{
+    OwnerBooks books;
+    ledger.readTexts(record, line, books);
+    return filledFields(line, books.text(line.libel), books.text(line.piece));
 }
 
 /// Appends the payment line with `fields` stored over its own.
@@ -102,6 +110,8 @@ TEST(LedgerReader, ReadsEveryStoredFormAsTheTableLayerDoes)
         {"whole numbers written with a sign or decimals",
          {{"ecriture", "+41"}, {"ligne", "2.00"}, {"nnature", "-3"}}},
         {"a label of accented letters", {{"libel", "R\xE8glement du loyer \xE9t\xE9"}}},
+        {"a label and a voucher of accented letters, longer in UTF-8 than their texts hold",
+         {{"libel", std::string(50, '\xE9')}, {"piece", std::string(15, '\xE8')}}},
         {"a label padded with zero bytes", {{"libel", std::string("Loyer", 5) + std::string(20, '\0')}}},
         {"labels whose blanks on the right are a multiple of eight long or just short of it",
          {{"libel", std::string(42, 'x')}, {"piece", "CHQ1234"}, {"compte", "4110000"}}},
@@ -127,8 +137,9 @@ TEST(LedgerReader, ReadsEveryStoredFormAsTheTableLayerDoes)
                  LedgerLine line;
                  ASSERT_TRUE(ledger.read(record, std::nullopt, year2011, line));
                  // The reader's fast paths must give exactly what the table layer decodes from the record.
-                 auto decoded = tables::readAll<tables::Mvtecr>(table);
-                 EXPECT_EQ(filledFields(line), filledFields(decoded[record.recno() - 1]));
+                 auto decoded = tables::readAll<tables::Mvtecr>(table)[record.recno() - 1];
+                 EXPECT_EQ(readFields(ledger, record, line),
+                           filledFields(decoded, decoded.libel, decoded.piece));
              });
 }
 
@@ -203,7 +214,8 @@ TEST(LedgerReader, ReadsRandomNumbersAndDatesAsTheTableLayerDoes)
                      return;
                  }
                  ASSERT_TRUE(ledger.read(record, std::nullopt, year2011, line));
-                 EXPECT_EQ(filledFields(line), filledFields(*decoded));
+                 EXPECT_EQ(readFields(ledger, record, line),
+                           filledFields(*decoded, decoded->libel, decoded->piece));
                  ++read;
              });
     EXPECT_GT(read, 1000) << "many lines are readable";
