@@ -24,8 +24,9 @@ using tables::Foncier;
 using tables::HostRelease;
 
 /// A run over all owners commits its owners together by batches of about this many rows, which
-/// bounds the memory that the rows waiting to be written take.
-constexpr std::size_t rowsPerCommit = 100'000;
+/// bounds the memory that the rows waiting to be written take. Smaller batches would cost more
+/// commits; larger ones more memory new to the process, which costs more than those commits.
+constexpr std::size_t rowsPerCommit = 50'000;
 
 /// The tag of `foncier` that the module installs, by which one owner's rows are found.
 constexpr std::string_view ownerTag = "propr";
