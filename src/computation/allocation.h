@@ -45,7 +45,7 @@ struct BookText
 /// A ledger line as the allocation holds it: the fields of `mvtecr` that it reads, no more.
 /// The books of a large host hold close to a million of these, so the row is kept small: each
 /// code is as narrow as its stored width allows, the label and voucher are kept with the owner's
-/// texts, and the members go from the widest to the narrowest so that none is padded.
+/// texts, and the members go from the widest to the narrowest so that only the end is padded.
 struct LedgerLine
 {
     Decimal mtdebt;               ///< debit (2 decimals)
