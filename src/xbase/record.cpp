@@ -213,8 +213,8 @@ char* putDigits(char* end, std::uint64_t magnitude)
     return end;
 }
 
-/// Blanks `from` to `to`, a few bytes before a number: in overlapping words of eight, since a call
-/// to `memset` costs more than such a fill does.
+/// Blanks `from` to `to`, the few bytes before a number or after a text: in overlapping words of
+/// eight, since a call to `memset` costs more than such a fill does.
 void fillBlanks(char* from, char* to)
 {
     constexpr char blanks[] = "        ";
@@ -231,6 +231,25 @@ void fillBlanks(char* from, char* to)
         from[n / 2] = ' ';
         to[-1] = ' ';
     }
+}
+
+/// Copies `text` to `out` eight bytes at a time, checking as it goes that it is plain ASCII, which
+/// Windows-1252 stores as it stands: one pass instead of a check and then a copy.
+bool copyAscii(char* out, std::string_view text)
+{
+    std::uint64_t high = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, 8);
+        std::memcpy(out + at, &word, 8);
+        high |= word;
+    }
+    for (; at < text.size(); ++at) {
+        out[at] = text[at];
+        high |= static_cast<std::uint8_t>(text[at]);
+    }
+    return (high & 0x8080'8080'8080'8080ull) == 0;
 }
 
 /// Writes a number with `places` decimals right-aligned over `field` (blanks before it), as
@@ -503,13 +522,15 @@ void RecordBuffer::clearNull(int field)
 void RecordBuffer::setText(int field, std::string_view utf8, TooLong tooLong)
 {
     const auto& f = fieldAt(*table_, field);
-    // Plain ASCII that fits a C field, the usual text, goes straight in.
-    if (f.type == FieldType::Character && utf8.size() <= static_cast<std::size_t>(f.width) && isAscii(utf8)) {
-        clearNull(field);
+    // Plain ASCII that fits a C field, the usual text, goes straight in. Other text that fits is
+    // no longer once converted, so the general way below then writes the whole field over.
+    if (f.type == FieldType::Character && utf8.size() <= static_cast<std::size_t>(f.width)) {
         char* start = bytes_.data() + f.offset;
-        std::copy(utf8.begin(), utf8.end(), start);
-        std::memset(start + utf8.size(), ' ', static_cast<std::size_t>(f.width) - utf8.size());
-        return;
+        if (copyAscii(start, utf8)) {
+            clearNull(field);
+            fillBlanks(start + utf8.size(), start + f.width);
+            return;
+        }
     }
     if (f.type != FieldType::Character && f.type != FieldType::Varchar && f.type != FieldType::Varbinary)
         throw fieldFault(*table_, field, "Le champ n'est pas un texte");
