@@ -213,23 +213,24 @@ char* putDigits(char* end, std::uint64_t magnitude)
     return end;
 }
 
-/// Blanks `from` to `to`, the few bytes before a number or after a text: in overlapping words of
-/// eight, since a call to `memset` costs more than such a fill does.
-void fillBlanks(char* from, char* to)
+/// Fills `from` to `to` with `c`, the few blanks before a number or after a text, or the zeros of
+/// its decimals: in overlapping words of eight, since a call to `memset` costs more than such a
+/// fill does.
+void fillWith(char* from, char* to, char c)
 {
-    constexpr char blanks[] = "        ";
+    const auto word = 0x0101'0101'0101'0101ull * static_cast<std::uint8_t>(c);
     auto n = static_cast<std::size_t>(to - from);
     if (n >= 8) {
         for (; n > 8; n -= 8, from += 8)
-            std::memcpy(from, blanks, 8);
-        std::memcpy(to - 8, blanks, 8);
+            std::memcpy(from, &word, 8);
+        std::memcpy(to - 8, &word, 8);
     } else if (n >= 4) {
-        std::memcpy(from, blanks, 4);
-        std::memcpy(to - 4, blanks, 4);
+        std::memcpy(from, &word, 4);
+        std::memcpy(to - 4, &word, 4);
     } else if (n > 0) {
-        from[0] = ' ';
-        from[n / 2] = ' ';
-        to[-1] = ' ';
+        from[0] = c;
+        from[n / 2] = c;
+        to[-1] = c;
     }
 }
 
@@ -275,8 +276,8 @@ bool writeFixed(std::string& bytes, const FieldInfo& field, Decimal value, int p
     if (length > width)
         return false;
     char* out = bytes.data() + field.offset + width;
-    for (std::size_t d = 0; d < zeros; ++d)
-        *--out = '0';
+    fillWith(out - zeros, out, '0');
+    out -= zeros;
     if (shown > 0) {
         for (std::size_t d = shown; d > 1; d -= 2, decimals /= 100) {
             out -= 2;
@@ -289,7 +290,7 @@ bool writeFixed(std::string& bytes, const FieldInfo& field, Decimal value, int p
     out = putDigits(out, whole);
     if (negative)
         *--out = '-';
-    fillBlanks(bytes.data() + field.offset, out);
+    fillWith(bytes.data() + field.offset, out, ' ');
     return true;
 }
 
@@ -306,14 +307,14 @@ bool writeFixed(std::string& bytes, const FieldInfo& field, Decimal value, int p
     if (length > width)
         return false;
     char* out = bytes.data() + field.offset + width;
-    for (std::size_t d = 0; d < decimals; ++d)
-        *--out = '0';
+    fillWith(out - decimals, out, '0');
+    out -= decimals;
     if (decimals > 0)
         *--out = '.';
     out = putDigits(out, magnitude);
     if (value < 0)
         *--out = '-';
-    fillBlanks(bytes.data() + field.offset, out);
+    fillWith(bytes.data() + field.offset, out, ' ');
     return true;
 }
 
@@ -528,7 +529,7 @@ void RecordBuffer::setText(int field, std::string_view utf8, TooLong tooLong)
         char* start = bytes_.data() + f.offset;
         if (copyAscii(start, utf8)) {
             clearNull(field);
-            fillBlanks(start + utf8.size(), start + f.width);
+            fillWith(start + utf8.size(), start + f.width, ' ');
             return;
         }
     }
