@@ -3,11 +3,24 @@
 /// Windows-1252. Conversions never fail: a byte that 1252 leaves undefined maps to U+FFFD on the
 /// way in, and a character that 1252 cannot hold becomes '?' on the way out.
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace drf {
+
+/// "00", "01" ... "99" end to end: the stored forms of numbers and dates are written two digits at
+/// a time from it, which halves the divisions.
+inline constexpr auto digitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
 
 std::string fromCp1252(std::string_view bytes);
 /// Appends one character, encoded in UTF-8.

@@ -43,6 +43,26 @@ Error fieldFault(const Table& table, int field, std::string_view what)
     return fieldError(what, layoutOf(table).fields[field].name, table.impl().fileName);
 }
 
+/// A number too wide for its field: the message, built out of line, keeps the setters small.
+[[noreturn, gnu::noinline, gnu::cold]] void throwTooWide(const Table& table, int field, std::string shown,
+                                                         bool withWidth)
+{
+    auto width =
+        withWidth ? ", largeur " + std::to_string(layoutOf(table).fields[field].width) : std::string();
+    throw fieldFault(table, field, "Nombre trop grand pour le champ (" + shown + width + ")");
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void throwTooWide(const Table& table, int field, Decimal value)
+{
+    throwTooWide(table, field, value.toString(), true);
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void throwTooWide(const Table& table, int field, std::int64_t value,
+                                                         bool withWidth)
+{
+    throwTooWide(table, field, std::to_string(value), withWidth);
+}
+
 bool isPad(char c)
 {
     return c == ' ' || c == '\0';
@@ -169,16 +189,6 @@ constexpr auto powersOfTen = [] {
     return powers;
 }();
 
-/// "00", "01" ... "99" end to end.
-constexpr auto digitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (std::size_t i = 0; i < 100; ++i) {
-        pairs[2 * i] = static_cast<char>('0' + i / 10);
-        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
-
 /// How many digits a whole number has (one for zero): the bit count gives it within one, without
 /// a division.
 std::size_t digitCount(std::uint64_t magnitude)
@@ -203,6 +213,46 @@ char* putDigits(char* end, std::uint64_t magnitude)
     return end;
 }
 
+/// Fills `from` to `to` with `c`, the few blanks before a number or after a text, or the zeros of
+/// its decimals: in overlapping words of eight, since a call to `memset` costs more than such a
+/// fill does.
+void fillWith(char* from, char* to, char c)
+{
+    const auto word = 0x0101'0101'0101'0101ull * static_cast<std::uint8_t>(c);
+    auto n = static_cast<std::size_t>(to - from);
+    if (n >= 8) {
+        for (; n > 8; n -= 8, from += 8)
+            std::memcpy(from, &word, 8);
+        std::memcpy(to - 8, &word, 8);
+    } else if (n >= 4) {
+        std::memcpy(from, &word, 4);
+        std::memcpy(to - 4, &word, 4);
+    } else if (n > 0) {
+        from[0] = c;
+        from[n / 2] = c;
+        to[-1] = c;
+    }
+}
+
+/// Copies `text` to `out` eight bytes at a time, checking as it goes that it is plain ASCII, which
+/// Windows-1252 stores as it stands: one pass instead of a check and then a copy.
+bool copyAscii(char* out, std::string_view text)
+{
+    std::uint64_t high = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, 8);
+        std::memcpy(out + at, &word, 8);
+        high |= word;
+    }
+    for (; at < text.size(); ++at) {
+        out[at] = text[at];
+        high |= static_cast<std::uint8_t>(text[at]);
+    }
+    return (high & 0x8080'8080'8080'8080ull) == 0;
+}
+
 /// Writes a number with `places` decimals right-aligned over `field` (blanks before it), as
 /// `Decimal::toString(places)` spells it; false, writing nothing, when it does not fit. The digits
 /// go straight into place from the right, without a text in between: this is most of what writing
@@ -213,14 +263,11 @@ bool writeFixed(std::string& bytes, const FieldInfo& field, Decimal value, int p
     const auto magnitude =
         negative ? 0 - static_cast<std::uint64_t>(value.units()) : static_cast<std::uint64_t>(value.units());
     constexpr auto scale = static_cast<std::uint64_t>(Decimal::scale);
-    std::array<char, Decimal::scaleDigits> decimals;
     const auto fraction = magnitude % scale;
-    std::memcpy(&decimals[0], &digitPairs[2 * (fraction / 10'000)], 2);
-    std::memcpy(&decimals[2], &digitPairs[2 * (fraction / 100 % 100)], 2);
-    std::memcpy(&decimals[4], &digitPairs[2 * (fraction % 100)], 2);
-    for (auto d = static_cast<std::size_t>(places); d < decimals.size(); ++d)
-        if (decimals[d] != '0')
-            return writeFixed(bytes, field, value.round(places), places);
+    const auto unit = powersOfTen[static_cast<std::size_t>(Decimal::scaleDigits - places)];
+    auto decimals = fraction / unit;
+    if (decimals * unit != fraction)
+        return writeFixed(bytes, field, value.round(places), places);
     const auto whole = magnitude / scale;
     const auto shown = static_cast<std::size_t>(places);
     const auto zeros = static_cast<std::size_t>(std::max(field.decimals - places, 0));
@@ -229,17 +276,21 @@ bool writeFixed(std::string& bytes, const FieldInfo& field, Decimal value, int p
     if (length > width)
         return false;
     char* out = bytes.data() + field.offset + width;
-    for (std::size_t d = 0; d < zeros; ++d)
-        *--out = '0';
+    fillWith(out - zeros, out, '0');
+    out -= zeros;
     if (shown > 0) {
-        out -= shown;
-        std::copy_n(decimals.begin(), shown, out);
+        for (std::size_t d = shown; d > 1; d -= 2, decimals /= 100) {
+            out -= 2;
+            std::memcpy(out, &digitPairs[2 * (decimals % 100)], 2);
+        }
+        if (shown % 2 == 1)
+            *--out = static_cast<char>('0' + decimals);
         *--out = '.';
     }
     out = putDigits(out, whole);
     if (negative)
         *--out = '-';
-    std::fill(bytes.data() + field.offset, out, ' ');
+    fillWith(bytes.data() + field.offset, out, ' ');
     return true;
 }
 
@@ -256,14 +307,14 @@ bool writeFixed(std::string& bytes, const FieldInfo& field, Decimal value, int p
     if (length > width)
         return false;
     char* out = bytes.data() + field.offset + width;
-    for (std::size_t d = 0; d < decimals; ++d)
-        *--out = '0';
+    fillWith(out - decimals, out, '0');
+    out -= decimals;
     if (decimals > 0)
         *--out = '.';
     out = putDigits(out, magnitude);
     if (value < 0)
         *--out = '-';
-    std::fill(bytes.data() + field.offset, out, ' ');
+    fillWith(bytes.data() + field.offset, out, ' ');
     return true;
 }
 
@@ -472,6 +523,16 @@ void RecordBuffer::clearNull(int field)
 void RecordBuffer::setText(int field, std::string_view utf8, TooLong tooLong)
 {
     const auto& f = fieldAt(*table_, field);
+    // Plain ASCII that fits a C field, the usual text, goes straight in. Other text that fits is
+    // no longer once converted, so the general way below then writes the whole field over.
+    if (f.type == FieldType::Character && utf8.size() <= static_cast<std::size_t>(f.width)) {
+        char* start = bytes_.data() + f.offset;
+        if (copyAscii(start, utf8)) {
+            clearNull(field);
+            fillWith(start + utf8.size(), start + f.width, ' ');
+            return;
+        }
+    }
     if (f.type != FieldType::Character && f.type != FieldType::Varchar && f.type != FieldType::Varbinary)
         throw fieldFault(*table_, field, "Le champ n'est pas un texte");
     bool ascii = isAscii(utf8);
@@ -501,11 +562,6 @@ void RecordBuffer::setText(int field, std::string_view utf8, TooLong tooLong)
 void RecordBuffer::setNumber(int field, Decimal value)
 {
     const auto& f = fieldAt(*table_, field);
-    auto tooWide = [&] {
-        return fieldFault(*table_, field,
-                          "Nombre trop grand pour le champ (" + value.toString() + ", largeur " +
-                              std::to_string(f.width) + ")");
-    };
     clearNull(field);
     switch (f.type) {
     case FieldType::Numeric:
@@ -515,14 +571,14 @@ void RecordBuffer::setNumber(int field, Decimal value)
                               ? writeWhole(bytes_, f, value.truncated())
                               : writeFixed(bytes_, f, value, std::min(f.decimals, Decimal::scaleDigits));
         if (!fits)
-            throw tooWide();
+            throwTooWide(*table_, field, value);
         return;
     }
     case FieldType::Integer: {
         auto whole = value.round(0).truncated();
         if (whole < std::numeric_limits<std::int32_t>::min() ||
             whole > std::numeric_limits<std::int32_t>::max())
-            throw tooWide();
+            throwTooWide(*table_, field, value);
         writeU32(bytes_, f.offset, static_cast<std::uint32_t>(static_cast<std::int32_t>(whole)));
         return;
     }
@@ -544,8 +600,7 @@ void RecordBuffer::setInteger(int field, std::int64_t value)
     if (f.type == FieldType::Integer) {
         if (value < std::numeric_limits<std::int32_t>::min() ||
             value > std::numeric_limits<std::int32_t>::max())
-            throw fieldFault(*table_, field,
-                             "Nombre trop grand pour le champ (" + std::to_string(value) + ")");
+            throwTooWide(*table_, field, value, false);
         clearNull(field);
         writeU32(bytes_, f.offset, static_cast<std::uint32_t>(static_cast<std::int32_t>(value)));
         return;
@@ -553,9 +608,7 @@ void RecordBuffer::setInteger(int field, std::int64_t value)
     if (f.type == FieldType::Numeric || f.type == FieldType::Float) {
         clearNull(field);
         if (!writeWhole(bytes_, f, value))
-            throw fieldFault(*table_, field,
-                             "Nombre trop grand pour le champ (" + std::to_string(value) + ", largeur " +
-                                 std::to_string(f.width) + ")");
+            throwTooWide(*table_, field, value, true);
         return;
     }
     setNumber(field, Decimal::fromInteger(value));

@@ -222,7 +222,7 @@ IndexKey plainKey(const BoundTag& tag, const RecordView& record)
         return integerKey(static_cast<std::int32_t>(record.integer(tag.field)));
     case KeyKind::NumberField:
         if (auto key = numberKeyFromText(record.raw(tag.field)))
-            return *key;
+            return std::move(*key);
         record.number(tag.field);
         throw fieldError("Valeur numérique illisible", record.table().fields()[tag.field].name,
                          record.table().impl().fileName);
@@ -348,7 +348,9 @@ std::optional<IndexKey> BoundTag::entryFor(const RecordView& record) const
     if (nullKeyFor(*this, record))
         return nullKey(keyLength);
     auto plain = plainKey(*this, record);
-    return nullable ? nullableKey(plain) : plain;
+    if (nullable)
+        return nullableKey(plain);
+    return plain;
 }
 
 void bindTagsOf(const Table& table)

@@ -19,6 +19,8 @@ TEST(Date, ReadsAndWritesStoredAndFrenchForms)
 {
     Date d = Date::fromYmd(2011, 3, 15);
     EXPECT_EQ(d.dtos(), "20110315");
+    EXPECT_EQ(Date::fromYmd(1, 1, 1).dtos(), "00010101");
+    EXPECT_EQ(Date::fromYmd(999, 12, 31).dtos(), "09991231");
     EXPECT_EQ(d.french(), "15/03/2011");
     EXPECT_EQ(Date::fromDtos("20110315"), d);
     EXPECT_EQ(Date::fromDtos("        "), Date());

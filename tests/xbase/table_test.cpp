@@ -174,6 +174,43 @@ TEST(Table, ANumberIsSpelledRoundedToItsFieldOrRefusedLeavingTheFieldAsItWas)
     }
 }
 
+TEST(Table, ANumberIsSpelledAsItsDecimalTextWhateverTheDecimalsAndTheBlanksBeforeIt)
+{
+    ScratchFolder folder;
+    std::vector<FieldInfo> fields;
+    for (int decimals = 0; decimals <= 8; ++decimals)
+        fields.push_back(FieldInfo::numeric("N" + std::to_string(decimals), 20, decimals));
+    auto table = Table::create(folder / "spelled.dbf", fields);
+    for (auto value : {0_dec, 0.5_dec, -0.125_dec, 7_dec, -42.75_dec, 123.456789_dec, -98765.4321_dec,
+                       12345678.9_dec, -1234567890.123_dec}) {
+        for (int field = 0; field <= 8; ++field) {
+            auto row = table.blank();
+            row.setNumber(field, value);
+            auto text = value.toString(std::min(field, 6)) + std::string(std::max(field - 6, 0), '0');
+            EXPECT_EQ(row.view().raw(field), std::string(20 - text.size(), ' ') + text)
+                << value.toString() << " with " << field << " decimals";
+        }
+    }
+}
+
+TEST(Table, ATextFillsItsFieldWithBlanksWhetherPlainOrConverted)
+{
+    ScratchFolder folder;
+    auto table = Table::create(folder / "texts.dbf", {FieldInfo::character("LIBEL", 12)});
+    for (std::string_view text : {"", "a", "Loyer", "Loyer de mai", "Été", "Charges réel"}) {
+        auto row = table.blank();
+        row.setText(0, "xxxxxxxxxxxx");
+        row.setText(0, text);
+        EXPECT_EQ(row.view().text(0), text);
+        EXPECT_EQ(row.view().raw(0).size(), 12u);
+    }
+    auto row = table.blank();
+    row.setText(0, "Loyer de mai 2011");
+    EXPECT_EQ(row.view().raw(0), "Loyer de mai");
+    EXPECT_THROW(row.setText(0, "Loyer de mai 2011", RecordBuffer::TooLong::Refuse), Error);
+    EXPECT_EQ(row.view().raw(0), "Loyer de mai");
+}
+
 TEST(Table, AnOutsideReaderReadsWhatWeWrote)
 {
     ScratchFolder folder;
