@@ -151,9 +151,9 @@ void applyTagChanges(Table::Impl& impl, TagChanges& changes, std::uint32_t recno
         const auto& info = change.tag->info;
         if (impl.held && !info.unique && !info.candidate) {
             if (change.before)
-                impl.deferred.emplace_back(change.tag->position, std::move(*change.before), recno, false);
+                impl.deferred.push_back({change.tag->position, std::move(*change.before), recno, false});
             if (change.after)
-                impl.deferred.emplace_back(change.tag->position, std::move(*change.after), recno, true);
+                impl.deferred.push_back({change.tag->position, std::move(*change.after), recno, true});
             return;
         }
         if (change.before)
