@@ -3,10 +3,10 @@
 ///
 /// Each record is decoded in two steps: the few fields that decide whether the line can take part
 /// (owner, kinds, date, matching key), then, for the lines kept, the rest of the fields that the
-/// allocation reads, the label and voucher going with the texts of the owner's books. Numbers, dates and
-/// texts in their usual stored forms (digits with a point, YYYYMMDD, plain text) are read straight from the
-/// record's bytes; any other form is left to the table layer's decoders, which read every form and report a
-/// bad value naming the field.
+/// allocation reads, the label and voucher going with the texts of the owner's books. Numbers,
+/// dates and texts in their usual stored forms (digits with a point, YYYYMMDD, plain text) are read
+/// straight from the record's bytes; any other form is left to the table layer's decoders, which
+/// read every form and report a bad value naming the field.
 
 #include "computation/allocation.h"
 #include "xbase/table.h"

@@ -11,11 +11,10 @@
 #include <chrono>
 #include <fmt/format.h>
 #include <iterator>
-#include <numeric>
 #include <set>
 #include <span>
 #include <thread>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace drf {
 namespace {
