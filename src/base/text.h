@@ -28,6 +28,15 @@ void appendUtf8(std::string& out, char32_t character);
 std::string toCp1252(std::string_view utf8);
 /// Whether the text is plain ASCII, which Windows-1252 stores as it stands and UTF-8 reads alike.
 bool isAscii(std::string_view text);
+/// Windows-1252 `bytes` in UTF-8: the bytes themselves when they are plain ASCII, the usual case,
+/// else their conversion, kept in `scratch`.
+inline std::string_view utf8Of(std::string_view bytes, std::string& scratch)
+{
+    if (isAscii(bytes))
+        return bytes;
+    scratch = fromCp1252(bytes);
+    return scratch;
+}
 
 /// Number of characters (code points) of a UTF-8 text.
 std::size_t characterCount(std::string_view utf8);

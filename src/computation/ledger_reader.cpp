@@ -167,23 +167,12 @@ std::string_view storedText(const xbase::RecordView& record, const Field& f)
     return bytes.substr(0, end);
 }
 
-/// A text field in UTF-8: the stored bytes themselves when they are plain ASCII, else their
-/// conversion into `converted`.
-std::string_view utf8Of(const xbase::RecordView& record, const Field& f, std::string& converted)
-{
-    std::string_view stored = storedText(record, f);
-    if (isAscii(stored))
-        return stored;
-    converted = fromCp1252(stored);
-    return converted;
-}
-
 /// A key field into its short text; a key too long for it is an error.
 template <std::size_t N>
 void keyOf(const xbase::RecordView& record, const Field& f, tables::FixedText<N>& text)
 {
     std::string converted;
-    auto utf8 = utf8Of(record, f, converted);
+    auto utf8 = utf8Of(storedText(record, f), converted);
     if (!tables::FixedText<N>::fits(utf8))
         throw tables::fieldError(record, f.index, "valeur trop longue (" + std::string(utf8) + ")");
     text.assign(utf8);
@@ -258,8 +247,8 @@ bool LedgerReader::read(const xbase::RecordView& record, std::optional<int> prop
 void LedgerReader::readTexts(const xbase::RecordView& record, LedgerLine& line, OwnerBooks& books) const
 {
     std::string converted;
-    line.libel = books.keep<tables::LedgerLabel>(utf8Of(record, libel_, converted));
-    line.piece = books.keep<tables::VoucherText>(utf8Of(record, piece_, converted));
+    line.libel = books.keep<tables::LedgerLabel>(utf8Of(storedText(record, libel_), converted));
+    line.piece = books.keep<tables::VoucherText>(utf8Of(storedText(record, piece_), converted));
 }
 
 } // namespace drf

@@ -21,11 +21,7 @@ int readInt(const xbase::RecordView& record, int field)
 
 std::string_view readText(const xbase::RecordView& record, int field, std::string& scratch)
 {
-    auto bytes = record.textView(field);
-    if (isAscii(bytes))
-        return bytes;
-    scratch = fromCp1252(bytes);
-    return scratch;
+    return utf8Of(record.textView(field), scratch);
 }
 
 bool isMemo(const xbase::RecordView& record, int field)
