@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 
 namespace drf {
 
@@ -46,12 +45,6 @@ void putDigits(char* out, int value, int width)
         out[i] = static_cast<char>('0' + value % 10);
         value /= 10;
     }
-}
-
-/// Writes `value` (0 to 99) as two digits at `out`.
-void putTwoDigits(char* out, int value)
-{
-    std::memcpy(out, &digitPairs[2 * static_cast<std::size_t>(value)], 2);
 }
 
 bool allBlank(std::string_view text)
@@ -185,13 +178,13 @@ void Date::writeDtos(std::span<char, 8> out) const
     Ymd ymd = ymdOf(julian_);
     // Two digits at a time: records are dated by the hundred thousand.
     if (ymd.year >= 0 && ymd.year <= 9999) {
-        putTwoDigits(out.data(), ymd.year / 100);
-        putTwoDigits(out.data() + 2, ymd.year % 100);
+        putTwoDigits(out.data(), static_cast<std::size_t>(ymd.year / 100));
+        putTwoDigits(out.data() + 2, static_cast<std::size_t>(ymd.year % 100));
     } else {
         putDigits(out.data(), ymd.year, 4);
     }
-    putTwoDigits(out.data() + 4, ymd.month);
-    putTwoDigits(out.data() + 6, ymd.day);
+    putTwoDigits(out.data() + 4, static_cast<std::size_t>(ymd.month));
+    putTwoDigits(out.data() + 6, static_cast<std::size_t>(ymd.day));
 }
 
 std::string Date::french() const

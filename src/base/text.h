@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,12 @@ inline constexpr auto digitPairs = [] {
     }
     return pairs;
 }();
+
+/// Writes `value` (0 to 99) as two digits at `out`.
+inline void putTwoDigits(char* out, std::size_t value)
+{
+    std::memcpy(out, &digitPairs[2 * value], 2);
+}
 
 std::string fromCp1252(std::string_view bytes);
 /// Appends one character, encoded in UTF-8.

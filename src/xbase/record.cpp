@@ -202,11 +202,11 @@ char* putDigits(char* end, std::uint64_t magnitude)
 {
     for (; magnitude >= 100; magnitude /= 100) {
         end -= 2;
-        std::memcpy(end, &digitPairs[2 * (magnitude % 100)], 2);
+        putTwoDigits(end, magnitude % 100);
     }
     if (magnitude >= 10) {
         end -= 2;
-        std::memcpy(end, &digitPairs[2 * magnitude], 2);
+        putTwoDigits(end, magnitude);
     } else {
         *--end = static_cast<char>('0' + magnitude);
     }
@@ -281,7 +281,7 @@ bool writeFixed(std::string& bytes, const FieldInfo& field, Decimal value, int p
     if (shown > 0) {
         for (std::size_t d = shown; d > 1; d -= 2, decimals /= 100) {
             out -= 2;
-            std::memcpy(out, &digitPairs[2 * (decimals % 100)], 2);
+            putTwoDigits(out, decimals % 100);
         }
         if (shown % 2 == 1)
             *--out = static_cast<char>('0' + decimals);
