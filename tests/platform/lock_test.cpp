@@ -12,6 +12,10 @@
 #include <string>
 #include <thread>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
 using namespace drf::platform;
 using namespace std::chrono_literals;
 
@@ -34,13 +38,24 @@ std::string hex(std::string_view text)
     return out;
 }
 
-/// Runs the helper program, another process, and returns whether it succeeded.
-bool otherProcess(const std::string& command, const std::filesystem::path& file,
-                  const std::string& arguments = {})
+/// The answers of the helper program, its exit codes.
+constexpr int granted = 0;
+constexpr int refused = 3;
+
+/// Runs the helper program, another process, and returns its exit code (-1 if it did not exit).
+/// A test compares it with the answer it expects, so that a helper that failed in any other way
+/// never passes for one that was kept out.
+int otherProcess(const std::string& command, const std::filesystem::path& file,
+                 const std::string& arguments = {})
 {
     std::string line =
         std::string("\"") + DRF_LOCK_HELPER + "\" " + command + " " + hex(toUtf8(file)) + " " + arguments;
-    return std::system(line.c_str()) == 0;
+    int status = std::system(line.c_str());
+#ifdef _WIN32
+    return status;
+#else
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 std::string range(LockRange r)
@@ -75,10 +90,10 @@ TEST(RangeLock, AnotherProcessIsKeptOutUntilTheLockIsReleased)
     File file = File::open(path, OpenMode::ReadWrite);
     {
         RangeLock index = RangeLock::lock(file, {0x7FFFFFFE, 1});
-        EXPECT_FALSE(otherProcess("try", path, range({0x7FFFFFFE, 1})));
-        EXPECT_TRUE(otherProcess("try", path, range({0x7FFFFFFD, 1})));
+        EXPECT_EQ(otherProcess("try", path, range({0x7FFFFFFE, 1})), refused);
+        EXPECT_EQ(otherProcess("try", path, range({0x7FFFFFFD, 1})), granted);
     }
-    EXPECT_TRUE(otherProcess("try", path, range({0x7FFFFFFE, 1})));
+    EXPECT_EQ(otherProcess("try", path, range({0x7FFFFFFE, 1})), granted);
 }
 
 TEST(RangeLock, AWaitingLockerGetsTheRangeOnceReleasedAndGivesUpAfterItsTimeout)
@@ -88,14 +103,14 @@ TEST(RangeLock, AWaitingLockerGetsTheRangeOnceReleasedAndGivesUpAfterItsTimeout)
     File file = File::open(path, OpenMode::ReadWrite);
 
     std::optional<RangeLock> header = RangeLock::lock(file, {0x7FFFFFFE, 1});
-    EXPECT_FALSE(otherProcess("wait", path, range({0x7FFFFFFE, 1}) + " 100"));
+    EXPECT_EQ(otherProcess("wait", path, range({0x7FFFFFFE, 1}) + " 100"), refused);
 
     auto waiter = std::async(std::launch::async, [&] {
         return otherProcess("wait", path, range({0x7FFFFFFE, 1}) + " 20000");
     });
     std::this_thread::sleep_for(200ms);
     header.reset();
-    EXPECT_TRUE(waiter.get());
+    EXPECT_EQ(waiter.get(), granted);
 }
 
 TEST(RangeLock, TheBoundedWaitNamesTheTable)
@@ -119,7 +134,7 @@ TEST(File, AnExclusiveOpeningKeepsAnotherProcessOut)
     auto path = folder.put("propr.dbf", "table");
     {
         File exclusive = File::open(path, OpenMode::ReadWrite, Sharing::Exclusive);
-        EXPECT_FALSE(otherProcess("open", path));
+        EXPECT_EQ(otherProcess("open", path), refused);
     }
-    EXPECT_TRUE(otherProcess("open", path));
+    EXPECT_EQ(otherProcess("open", path), granted);
 }
