@@ -36,8 +36,6 @@ Decimal vatRate(Decimal vat, Decimal base)
 
 std::string statementText(Decimal statement)
 {
-    if (statement.isZero())
-        return {};
     return statement.toString();
 }
 

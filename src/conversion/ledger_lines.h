@@ -45,7 +45,7 @@ void setAmount(tables::Mvtecr& line, Side side, Decimal amount);
 
 /// `taux` of a line that carries VAT: vat × 100 / base, unrounded; 0 over a base of 0.
 Decimal vatRate(Decimal vat, Decimal base);
-/// `rapproch` of a bank line: the statement number as its digits; empty for 0.
+/// `rapproch` of a bank line: the statement number as a whole number without blanks, "0" for 0.
 std::string statementText(Decimal statement);
 
 /// The converted ledger of the conversion's owner: the lines appended by the families so far, the

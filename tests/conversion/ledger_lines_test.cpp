@@ -121,7 +121,7 @@ TEST(LedgerLines, SidesRatesAndStatementNumbers)
     EXPECT_EQ(vatRate(5.50_eur, 33.33_eur), Decimal::mulDiv(5.50_eur, 100, 33.33_eur));
     EXPECT_EQ(vatRate(20.00_eur, Decimal{}), Decimal{});
 
-    EXPECT_EQ(statementText(Decimal{}), "");
+    EXPECT_EQ(statementText(Decimal{}), "0");
     EXPECT_EQ(statementText(1234), "1234");
 }
 
