@@ -181,7 +181,7 @@ private:
             auto line = rent.common;
             line.typtiers = static_cast<int>(tables::LineKind::Vat);
             line.compte = settings_.vatAccount;
-            line.libel = settings_.rentVatLabel.value(rent.row);
+            line.libel = settings_.rentVatLabel.value(rent.row, rent.charg, rent.common.journal);
             line.nnature = row.codcharg;
             line.taux = rentLine.taux;
             setAmount(line, rent.revenueSide(), vat);

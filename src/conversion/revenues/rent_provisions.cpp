@@ -90,7 +90,7 @@ void addProvisionLines(EntryLines& lines, const RentRow& rent, const RentSetting
         auto vat = provision;
         vat.typtiers = static_cast<int>(tables::LineKind::Vat);
         vat.compte = settings.vatAccount;
-        vat.libel = settings.chargeVatLabel.value(rent.row);
+        vat.libel = settings.chargeVatLabel.value(rent.row, rent.charg, rent.common.journal);
         Decimal share =
             base.isZero() ? Decimal{} : Decimal::mulDiv(item.amount.abs(), chargeVat, base).round(2);
         setAmount(vat, side, share);

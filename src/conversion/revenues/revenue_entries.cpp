@@ -60,48 +60,56 @@ void stageSlotPayment(ConversionRun& run, const v35::Compta& row, const v35::Pay
 
 namespace {
 
+/// The work row `tcompta_cli` of one rent entry.
+struct RentWorkRow
+{
+    const TenantRow& row;
+    Decimal charg;
+    std::string_view journal;
+};
+
 struct LabelField
 {
     std::string_view name;
-    Value (*read)(const TenantRow& row);
+    Value (*read)(const RentWorkRow& work);
 };
 
-// The fields of the work row `tcompta_cli` that a label may read.
+// The fields of the work row that a label may read.
 constexpr std::array labelFields = {
-    LabelField{"propr", [](const TenantRow& r) { return Value(r->propr); }},
-    LabelField{"imm", [](const TenantRow& r) { return Value(r->imm); }},
-    LabelField{"lot", [](const TenantRow& r) { return Value(r->lot); }},
-    LabelField{"piece", [](const TenantRow& r) { return Value(r->piece); }},
-    LabelField{"cf", [](const TenantRow& r) { return Value(r->cf); }},
-    LabelField{"reglt", [](const TenantRow& r) { return Value(r->reglt); }},
-    LabelField{"codcf", [](const TenantRow& r) { return Value(r->codcf); }},
-    LabelField{"codcharg", [](const TenantRow& r) { return Value(r->codcharg); }},
-    LabelField{"libelle", [](const TenantRow& r) { return Value(r->libelle); }},
-    LabelField{"dat3", [](const TenantRow& r) { return Value(r->dat3); }},
-    LabelField{"dc", [](const TenantRow& r) { return Value(r->dc); }},
-    LabelField{"montant_ht", [](const TenantRow& r) { return Value(r->montant_ht); }},
-    LabelField{"tva", [](const TenantRow& r) { return Value(r->tva); }},
-    LabelField{"ttc", [](const TenantRow& r) { return Value(r->ttc); }},
-    LabelField{"charges", [](const TenantRow& r) { return Value(r->charges); }},
-    LabelField{"tvacharg", [](const TenantRow& r) { return Value(r->tvacharg); }},
-    LabelField{"loyer", [](const TenantRow& r) { return Value(r->loyer); }},
-    LabelField{"charg", [](const TenantRow& r) { return Value(r->charg); }},
-    LabelField{"autre1", [](const TenantRow& r) { return Value(r->autre1); }},
-    LabelField{"autre2", [](const TenantRow& r) { return Value(r->autre2); }},
-    LabelField{"autre3", [](const TenantRow& r) { return Value(r->autre3); }},
-    LabelField{"autre4", [](const TenantRow& r) { return Value(r->autre4); }},
-    LabelField{"libautr1", [](const TenantRow& r) { return Value(r->libautr1); }},
-    LabelField{"libautr2", [](const TenantRow& r) { return Value(r->libautr2); }},
-    LabelField{"libautr3", [](const TenantRow& r) { return Value(r->libautr3); }},
-    LabelField{"libautr4", [](const TenantRow& r) { return Value(r->libautr4); }},
-    LabelField{"ch1", [](const TenantRow& r) { return Value(r->ch1); }},
-    LabelField{"ch4", [](const TenantRow& r) { return Value(r->ch4); }},
-    LabelField{"dtbail", [](const TenantRow& r) { return Value(r->dtbail); }},
-    LabelField{"apl", [](const TenantRow& r) { return Value(r->apl); }},
-    LabelField{"comptac", [](const TenantRow& r) { return Value(r.party->compt1); }},
-    LabelField{"comptar", [](const TenantRow& r) { return Value(r.nature->compta); }},
-    LabelField{"regroup", [](const TenantRow& r) { return Value(r.nature->regroup); }},
-    LabelField{"journ", [](const TenantRow& r) { return Value(r.nature->journ); }},
+    LabelField{"propr", [](const RentWorkRow& w) { return Value(w.row->propr); }},
+    LabelField{"imm", [](const RentWorkRow& w) { return Value(w.row->imm); }},
+    LabelField{"lot", [](const RentWorkRow& w) { return Value(w.row->lot); }},
+    LabelField{"piece", [](const RentWorkRow& w) { return Value(w.row->piece); }},
+    LabelField{"cf", [](const RentWorkRow& w) { return Value(w.row->cf); }},
+    LabelField{"reglt", [](const RentWorkRow& w) { return Value(w.row->reglt); }},
+    LabelField{"codcf", [](const RentWorkRow& w) { return Value(w.row->codcf); }},
+    LabelField{"codcharg", [](const RentWorkRow& w) { return Value(w.row->codcharg); }},
+    LabelField{"libelle", [](const RentWorkRow& w) { return Value(w.row->libelle); }},
+    LabelField{"dat3", [](const RentWorkRow& w) { return Value(w.row->dat3); }},
+    LabelField{"dc", [](const RentWorkRow& w) { return Value(w.row->dc); }},
+    LabelField{"montant_ht", [](const RentWorkRow& w) { return Value(w.row->montant_ht); }},
+    LabelField{"tva", [](const RentWorkRow& w) { return Value(w.row->tva); }},
+    LabelField{"ttc", [](const RentWorkRow& w) { return Value(w.row->ttc); }},
+    LabelField{"charges", [](const RentWorkRow& w) { return Value(w.row->charges); }},
+    LabelField{"tvacharg", [](const RentWorkRow& w) { return Value(w.row->tvacharg); }},
+    LabelField{"loyer", [](const RentWorkRow& w) { return Value(w.row->loyer); }},
+    LabelField{"charg", [](const RentWorkRow& w) { return Value(w.charg); }},
+    LabelField{"autre1", [](const RentWorkRow& w) { return Value(w.row->autre1); }},
+    LabelField{"autre2", [](const RentWorkRow& w) { return Value(w.row->autre2); }},
+    LabelField{"autre3", [](const RentWorkRow& w) { return Value(w.row->autre3); }},
+    LabelField{"autre4", [](const RentWorkRow& w) { return Value(w.row->autre4); }},
+    LabelField{"libautr1", [](const RentWorkRow& w) { return Value(w.row->libautr1); }},
+    LabelField{"libautr2", [](const RentWorkRow& w) { return Value(w.row->libautr2); }},
+    LabelField{"libautr3", [](const RentWorkRow& w) { return Value(w.row->libautr3); }},
+    LabelField{"libautr4", [](const RentWorkRow& w) { return Value(w.row->libautr4); }},
+    LabelField{"ch1", [](const RentWorkRow& w) { return Value(w.row->ch1); }},
+    LabelField{"ch4", [](const RentWorkRow& w) { return Value(w.row->ch4); }},
+    LabelField{"dtbail", [](const RentWorkRow& w) { return Value(w.row->dtbail); }},
+    LabelField{"apl", [](const RentWorkRow& w) { return Value(w.row->apl); }},
+    LabelField{"comptac", [](const RentWorkRow& w) { return Value(w.row.party->compt1); }},
+    LabelField{"comptar", [](const RentWorkRow& w) { return Value(w.row.nature->compta); }},
+    LabelField{"regroup", [](const RentWorkRow& w) { return Value(w.row.nature->regroup); }},
+    LabelField{"journ", [](const RentWorkRow& w) { return Value(w.journal); }},
 };
 
 class LabelSchema final : public Schema
@@ -121,18 +129,18 @@ public:
 class LabelRow final : public Row
 {
 public:
-    explicit LabelRow(const TenantRow& row)
-        : row_(row)
+    explicit LabelRow(const RentWorkRow& work)
+        : work_(work)
     {}
     Value field(int index) const override
     {
-        return labelFields.at(static_cast<std::size_t>(index)).read(row_);
+        return labelFields.at(static_cast<std::size_t>(index)).read(work_);
     }
     bool deleted() const override { return false; }
     std::uint32_t recno() const override { return 1; }
 
 private:
-    const TenantRow& row_;
+    const RentWorkRow& work_;
 };
 
 } // namespace
@@ -154,12 +162,12 @@ LabelExpression::LabelExpression(std::string_view list, int code, std::string_vi
     }
 }
 
-std::string LabelExpression::value(const TenantRow& row) const
+std::string LabelExpression::value(const TenantRow& row, Decimal charg, std::string_view journal) const
 {
     if (!expression_)
         return {};
     try {
-        return expression_->evaluate(LabelRow(row)).toString();
+        return expression_->evaluate(LabelRow(RentWorkRow{row, charg, journal})).toString();
     } catch (const Error& error) {
         throw error.withContext(context_);
     }

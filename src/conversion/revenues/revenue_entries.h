@@ -47,16 +47,19 @@ void stageSlotPayment(ConversionRun& run, const v35::Compta& row, const v35::Pay
                       std::string_view journal, const PaymentParty& party);
 
 /// A label that a code list stores as an expression ("LOYER" 19 and 21), worked out for each line
-/// with the fields of the tenant's work row at hand by name: the V35 row's own fields, and
-/// `comptac` (the tenant's account), `comptar`, `regroup` and `journ` (its nature's). An empty
-/// text gives an empty label. A text that is no expression, or that reads a name the work row
-/// lacks, is an error naming the list and code, raised before any line is written.
+/// with the fields of the tenant's work row at hand by name: the V35 row's own fields, with the
+/// charge provision `charg` as its entry recomputed it, and `comptac` (the tenant's account),
+/// `comptar` and `regroup` (its nature's) and `journ` (the entry's journal: the nature's, or the
+/// rent journal when the nature names none). An empty text gives an empty label. A text that is
+/// no expression, or that reads a name the work row lacks, is an error naming the list and code,
+/// raised before any line is written.
 class LabelExpression
 {
 public:
     LabelExpression(std::string_view list, int code, std::string_view text);
 
-    std::string value(const TenantRow& row) const;
+    /// The label of `row`, whose entry recomputed its provision as `charg` and is in `journal`.
+    std::string value(const TenantRow& row, Decimal charg, std::string_view journal) const;
 
 private:
     std::string context_;

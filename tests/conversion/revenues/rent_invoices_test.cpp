@@ -297,6 +297,24 @@ TEST_F(RentInvoices, WithoutItsProvisionNatureTheFamilyWritesNothing)
     EXPECT_THAT(run.ledger.lines(), IsEmpty());
 }
 
+TEST_F(RentInvoices, ALabelReadsTheRecomputedProvisionAndTheEntrysJournal)
+{
+    run.codes = ConversionCodes({{.table = "LOYER", .code = 19, .charac = "journ + ' ' + STR(charg, 6, 2)"},
+                                 {.table = "LOYER", .code = 21, .charac = "journ"},
+                                 {.table = "LOYER", .code = 22, .charac = "LOY"}});
+    auto taxed = rent(40, 1000.00_eur, 50.00_eur);
+    taxed.codcharg = nature::bareRent; // a nature without journal: the entry is in the rent journal
+    taxed.charges = 60.00_eur;         // stored apart from `charg`: the provision is 60.00
+    taxed.tva = 200.00_eur;
+    taxed.tvacharg = 12.00_eur;
+    run.compta = {taxed};
+    convertRentInvoices(run);
+
+    ASSERT_GE(run.ledger.lines().size(), 5U);
+    EXPECT_EQ(run.ledger.lines()[2].libel, "LOY  60.00");
+    EXPECT_EQ(run.ledger.lines()[4].libel, "LOY");
+}
+
 TEST_F(RentInvoices, ALabelExpressionThatCannotBeReadIsReportedWithItsCodeListRow)
 {
     run.codes = ConversionCodes({{.table = "LOYER", .code = 19, .charac = "'TVA ' + "}});
