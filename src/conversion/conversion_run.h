@@ -60,6 +60,7 @@ struct ConversionRun
     std::vector<tables::Nature> revenues;      ///< revenue natures (`revenus`), shared by all owners
     std::vector<tables::Tcompteur> meterTypes; ///< meter types already in the copy
     std::vector<tables::Compteur41> meters;    ///< the owner's meters already in the copy
+    int lastSchedule = 0; ///< the owner's highest loan-schedule number already in the copy, 0 for none
 
     /// `banqdefaut`: the bank of every payment slot recorded without one.
     int banqdefaut = 0;

@@ -10,6 +10,7 @@
 #include "conversion/table_files.h"
 #include "tables/layouts.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -84,6 +85,7 @@ struct OwnersRows
     std::vector<tables::Nature> revenues;
     std::vector<tables::Tcompteur> meterTypes;
     std::map<int, std::vector<tables::Compteur41>> meters;
+    std::map<int, std::vector<tables::Echeancier>> schedules;
     std::map<int, std::vector<v35::Compteur>> readings;
     std::optional<std::map<int, std::vector<v35::Remind1>>> loans;
     std::map<int, std::vector<tables::Mvtecr>> ledger;
@@ -105,6 +107,8 @@ OwnersRows readCopyRows(const tables::Installation& installation, const std::set
     rows.revenues = tables::readAll<tables::Nature>(copy("revenus"));
     rows.meterTypes = tables::readAll<tables::Tcompteur>(copy("tcompteur"));
     rows.meters = readOwnersRows<tables::Compteur41>(copy("compteur"), "propr", owners);
+    rows.schedules =
+        readOwnersRows<tables::Echeancier>(copy("echeancier"), "propr", owners, {"propr", "echeancier"});
     rows.readings =
         readOwnersRows<v35::Compteur>(openTable(snapshot, "compteur", OpenMode::ReadOnly), "propr", owners);
     for (auto& [propr, readings] : rows.readings)
@@ -131,6 +135,8 @@ void fillRun(ConversionRun& run, OwnersRows& rows)
     run.revenues = rows.revenues;
     run.meterTypes = rows.meterTypes;
     run.meters = std::move(rows.meters[propr]);
+    for (const auto& schedule : rows.schedules[propr])
+        run.lastSchedule = std::max(run.lastSchedule, schedule.echeancier);
     run.readings = std::move(rows.readings[propr]);
     if (rows.loans)
         run.loans = std::move((*rows.loans)[propr]);

@@ -1,6 +1,7 @@
 #include "installed_host.h"
 
 #include "base/error.h"
+#include "base/text.h"
 #include "computation/calculation_services.h"
 #include "computation/paid_ledger.h"
 #include "conversion/copies.h"
@@ -10,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace drf::conversion {
@@ -180,6 +182,49 @@ TEST(Conversion, ConvertingAgainChangesNothingAndLeavesTheOtherOwnersAsTheyWere)
     EXPECT_EQ(ledgerOf(installed, 2), second);
     EXPECT_EQ(installed.rows<tables::Client>("client", {"propr", "code"}).size(), tenants);
     EXPECT_THAT(first, HasSubstr("1/1 "));
+}
+
+TEST(Conversion, LoanSchedulesAreNumberedAfterThoseThatTheRulesLeaveInTheCopy)
+{
+    samplehost::Release35Host host;
+    int lender = host.supplier("Crédit Mutuel");
+    auto owner = host.owner("Durand");
+    owner.building("Les Tilleuls")
+        .lot("Appartement 1", {100})
+        .loan({.codfourn = lender,
+               .banq = 1,
+               .type = 1,
+               .jourda = 1,
+               .mois = 3,
+               .annee = 2011,
+               .periode = 3,
+               .montant = 300.00_eur,
+               .mensualite = 100.00_eur}); // three monthly hundreds at 0 %
+    InstalledHost installed;
+    installed.write(host);
+    {
+        // Rules that keep the owner's schedules and annuities in the copy.
+        auto rules = openTable(installed.installation.velmsys, "suppr");
+        tables::Binding<tables::Suppr> binding(rules, tables::layoutOf<tables::Suppr>(), {"table"});
+        std::vector<std::uint32_t> loanRules;
+        xbase::RecordReader reader(rules);
+        while (auto record = reader.next())
+            if (auto table = trim(binding.read(*record).table); table == "echeancier" || table == "annuite")
+                loanRules.push_back(record->recno());
+        ASSERT_FALSE(loanRules.empty());
+        rules.setDeleted(loanRules, true);
+    }
+
+    installed.convert(1);
+    installed.convert(1);
+    std::multiset<int> schedules, annuities;
+    for (const auto& s : installed.rows<tables::Echeancier>("echeancier", {"propr", "echeancier"}))
+        schedules.insert(s.echeancier);
+    for (const auto& a : installed.rows<tables::Annuite>("annuite", {"propr", "echeancier"}))
+        annuities.insert(a.echeancier);
+    EXPECT_EQ(schedules, (std::multiset<int>{1, 2}));
+    EXPECT_EQ(annuities.count(1), 3U);
+    EXPECT_EQ(annuities.count(2), 3U);
 }
 
 void setCode(const tables::Installation& installation, std::string_view list, int code,

@@ -1,9 +1,10 @@
 /// `echeancier`: the owner's V35 loans become loan schedules with one annuity per instalment, and
 /// each loan-instalment entry that the special-charge conversion wrote is tied to its annuity.
 ///
-/// A loan with no instalment gives no schedule. A loan whose periodicity has no "EMPR" row, or 0
-/// months, whose amount is 0 or whose first due date does not exist keeps its schedule but gets
-/// no annuity; the loans after it are worked out as usual.
+/// Schedules are numbered after the owner's highest number in the copy. A loan with no instalment
+/// gives no schedule. A loan whose periodicity has no "EMPR" row, or 0 months, whose amount is 0 or
+/// whose first due date does not exist keeps its schedule but gets no annuity; the loans after it
+/// are worked out as usual.
 
 #include "conversion/families.h"
 #include "conversion/loans/loan_schedule.h"
@@ -122,7 +123,7 @@ void convertLoans(ConversionRun& run)
 {
     if (!run.loans || run.loans->empty())
         return;
-    int number = 0;
+    int number = run.lastSchedule;
     for (const auto& loan : *run.loans) {
         if (loan.codpropr != run.propr || loan.periode <= 0)
             continue;
