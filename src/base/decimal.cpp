@@ -317,6 +317,16 @@ Decimal Decimal::mulDiv(Decimal a, Decimal b, Decimal c)
     return fromUnits(narrow(divideRounded(Wide{a.units_} * b.units_, c.units_)));
 }
 
+Decimal Decimal::mulDiv(Decimal a, Decimal b, Decimal c, int places)
+{
+    if (c.units_ == 0)
+        throw Error("Division par zéro");
+    if (places >= scaleDigits)
+        return mulDiv(a, b, c);
+    Wide step = powerOfTen(scaleDigits - (places < 0 ? 0 : places));
+    return fromUnits(narrow(divideRounded(Wide{a.units_} * b.units_, Wide{c.units_} * step) * step));
+}
+
 namespace literals {
 Decimal operator""_dec(const char* text)
 {

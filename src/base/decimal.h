@@ -84,6 +84,9 @@ public:
 
     /// a * b / c with one rounding at the end, for shares and pro-rata amounts.
     static Decimal mulDiv(Decimal a, Decimal b, Decimal c);
+    /// a * b / c rounded once, straight to `places` decimals (0 to 6), halves away from zero: a
+    /// share in cents, which rounding the share to the millionth first could push over a half cent.
+    static Decimal mulDiv(Decimal a, Decimal b, Decimal c, int places);
 
 private:
     std::int64_t units_ = 0;

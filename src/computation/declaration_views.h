@@ -61,8 +61,8 @@ struct Share
 
     /// amount × held / total, kept to the millionth (the part is not rounded to cents).
     Decimal of(Decimal amount) const { return Decimal::mulDiv(amount, held, total); }
-    /// The same rounded to cents, halves away from zero.
-    Decimal ofCents(Decimal amount) const { return of(amount).round(2); }
+    /// The same rounded once to cents, halves away from zero.
+    Decimal ofCents(Decimal amount) const { return Decimal::mulDiv(amount, held, total, 2); }
 };
 
 /// What a view reads of one owner.

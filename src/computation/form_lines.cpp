@@ -321,7 +321,7 @@ private:
 
     static Decimal montant(Decimal amount, Decimal coeff)
     {
-        return (coeff.isZero() ? amount : amount * coeff).round(2);
+        return coeff.isZero() ? amount.round(2) : Decimal::mulDiv(amount, coeff, 1, 2);
     }
 
     FormLine formLine(const Line& line, Decimal taux, Decimal amount) const

@@ -51,6 +51,15 @@ TEST(Decimal, MultipliesAndDividesInWideArithmetic)
     EXPECT_EQ(Decimal::mulDiv(1000_eur, 1_dec, 3_dec), 333.333333_dec);
     // A product far beyond 64 bits in its intermediate still gives the exact share.
     EXPECT_EQ(Decimal::mulDiv(9'000'000'000_eur, 7_dec, 9_dec), 7'000'000'000_eur);
+    // Rounded once to cents: the exact 166.7149995 and 0.0049997 are below the half cent, though
+    // their millionths (166.715000, 0.005000) are not.
+    EXPECT_EQ(Decimal::mulDiv(500.15_eur, 33.333_dec, 100_dec, 2), 166.71_eur);
+    EXPECT_EQ(Decimal::mulDiv(-500.15_eur, 33.333_dec, 100_dec, 2), -166.71_eur);
+    EXPECT_EQ(Decimal::mulDiv(0.01_eur, 14999_dec, 30000_dec, 2), 0_eur);
+    EXPECT_EQ(Decimal::mulDiv(1_eur, 1_dec, 8_dec, 2), 0.13_eur) << "a half cent goes away from zero";
+    EXPECT_EQ(Decimal::mulDiv(1_eur, -1_dec, 8_dec, 2), -0.13_eur);
+    EXPECT_EQ(Decimal::mulDiv(1_eur, 1_dec, 3_dec, 6), 0.333333_dec);
+    EXPECT_THROW(Decimal::mulDiv(1_eur, 1_dec, 0_dec, 2), Error);
     EXPECT_EQ(7_dec % 3_dec, 1_dec);
     EXPECT_EQ(-7_dec % 3_dec, -1_dec);
     EXPECT_THROW(1_dec / 0_dec, Error);

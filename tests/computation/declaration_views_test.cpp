@@ -263,6 +263,19 @@ TEST(AssociateView, ScalesEachColumnAndRoundsItToCents)
     EXPECT_EQ(view.title, "CERFA - 2044  Modèle 3   Revenus de 2011");
 }
 
+TEST(AssociateView, RoundsTheExactShareOnceSoThatJustBelowHalfACentGoesDown)
+{
+    Owner owner;
+    owner.books.associates = {associate(3, 33.333_dec)};
+    owner.paid(0, 4, rents, 500.15_eur); // × 33.333 / 100 = 166.7149995
+    owner.choose(0, 4, 1);
+
+    auto view = drfassoc(owner.books, TreeNode::childNode(7, 3), 0, owner.engine());
+
+    EXPECT_EQ(view.resultatadr[0].montant[0], 166.71_eur);
+    EXPECT_EQ(view.cerfat2Share[0], 166.71_eur);
+}
+
 TEST(AssociateView, StopsOnAMissingShareCountOrAnUnknownAssociate)
 {
     Owner owner;

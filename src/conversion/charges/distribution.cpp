@@ -265,8 +265,8 @@ private:
             auto share = row(invoice, line, lot->code);
             share.quotepart = lot->nbmill(invoice.repart);
             // Rounded to the cent, as the distribution rows keep amounts.
-            setShare(share, side, Decimal::mulDiv(spread.ht, share.quotepart, base).round(2),
-                     Decimal::mulDiv(spread.vat, share.quotepart, base).round(2));
+            setShare(share, side, Decimal::mulDiv(spread.ht, share.quotepart, base, 2),
+                     Decimal::mulDiv(spread.vat, share.quotepart, base, 2));
             run_.added.repartition.push_back(share);
         }
         keepRest(invoice, side, line, {spread.ht, spread.vat.round(2)});

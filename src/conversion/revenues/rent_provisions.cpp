@@ -91,8 +91,7 @@ void addProvisionLines(EntryLines& lines, const RentRow& rent, const RentSetting
         vat.typtiers = static_cast<int>(tables::LineKind::Vat);
         vat.compte = settings.vatAccount;
         vat.libel = settings.chargeVatLabel.value(rent.row, rent.charg, rent.common.journal);
-        Decimal share =
-            base.isZero() ? Decimal{} : Decimal::mulDiv(item.amount.abs(), chargeVat, base).round(2);
+        Decimal share = base.isZero() ? Decimal{} : Decimal::mulDiv(item.amount.abs(), chargeVat, base, 2);
         setAmount(vat, side, share);
         lines.addLinked(provision, vat);
     }
