@@ -63,7 +63,7 @@ std::vector<Mvtecr> entry(const std::vector<Mvtecr>& ledger, int owner, int ecri
 TEST(SampleHost, ARentCallWithHousingBenefitAndItsPaymentsTakeTheHostsShapes)
 {
     SampleHost host;
-    auto call = host.tenant().callRent({{rent, 800.00_eur}, {provisions, 200.00_eur}},
+    auto call = host.tenant().callRent({{provisions, 200.00_eur}, {rent, 800.00_eur}},
                                        {.date = "01/03/2011", .housingBenefit = 150.00_eur});
     call.pay(300.00_eur, "15/03/2011").payBenefit("20/03/2011");
     HostFolder folder;
@@ -77,8 +77,9 @@ TEST(SampleHost, ARentCallWithHousingBenefitAndItsPaymentsTakeTheHostsShapes)
     EXPECT_EQ(total.nnature, rent_line::tenantTotal);
     EXPECT_EQ(total.mtdebt, 1000.00_eur);
     EXPECT_EQ(rentCall[1].natureKind(), NatureKind::Revenue);
-    EXPECT_EQ(rentCall[1].mtcrdt, 800.00_eur);
-    EXPECT_EQ(rentCall[1].repbase, 150.00_eur) << "the benefit part on the rent line";
+    EXPECT_EQ(rentCall[1].repbase, 0) << "the provisions, listed first, carry no benefit part";
+    EXPECT_EQ(rentCall[2].mtcrdt, 800.00_eur);
+    EXPECT_EQ(rentCall[2].repbase, 150.00_eur) << "the benefit part on the rent line";
     EXPECT_EQ(rentCall[3].nnature, rent_line::benefitCredited);
     EXPECT_EQ(rentCall[3].mtcrdt, 150.00_eur);
     EXPECT_EQ(rentCall[4].nnature, rent_line::benefitPayer);

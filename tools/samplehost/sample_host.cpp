@@ -686,7 +686,6 @@ Bill TenantRef::callRent(std::initializer_list<RevenueLine> lines, RentOptions o
     total.nnature = tables::rent_line::tenantTotal;
     entryLines.push_back(total);
 
-    bool first = true;
     for (const auto& r : lines) {
         const auto& nature = host.revenue(r.nature.code);
         auto l = base();
@@ -695,9 +694,8 @@ Bill TenantRef::callRent(std::initializer_list<RevenueLine> lines, RentOptions o
         l.mtcrdt = r.amount;
         l.typnature = static_cast<int>(NatureKind::Revenue);
         l.nnature = nature.code;
-        if (first && !options.housingBenefit.isZero())
+        if (r.nature.code == rent.code)
             l.repbase = options.housingBenefit;
-        first = false;
         if (r.vat.isZero()) {
             entryLines.push_back(l);
             continue;
