@@ -410,7 +410,7 @@ void MainWindow::mepcouleurs()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     for (const auto& record : ztabRecords(installation_, "CCL"))
-        if (equalsNoCase(trim(record.alias), "DEFAUT")) {
+        if (trim(record.alias) == "DEFAUT") {
             for (const auto& command : colourCommands(record.memo))
                 navigation_->runCommand(command, "ztab « DEFAUT »");
             return;

@@ -349,7 +349,7 @@ void Navigation::saveColumnWidths()
         if (!sameName(row.type, "LVL"))
             continue;
         definitions.emplace_back(record->recno(), std::string(trim(row.modele)));
-        if (sameName(row.bname, listName))
+        if (!model && sameName(row.bname, listName))
             model = std::string(trim(row.modele));
     }
     if (!model)

@@ -3,7 +3,7 @@
 /// data folder and that the module reads in place.
 ///
 /// A row holds the fields that some part of the module reads or writes; the host's tables have
-/// more, which we never touch. Widths are the host's: the layouts in `host_tables.h` give the
+/// more, which we never touch. Widths are the host's: the layouts in `host_layouts.cpp` give the
 /// widths that our own sample hosts use. Codes are shown with three digits (owner, building, lot,
 /// bank, associate) or five positions (tenant, supplier). `code_fic` is every table's record
 /// identifier, assigned by the table when a row is appended.
