@@ -169,7 +169,7 @@ struct ViewRun
             combined.line = line;
             for (int k = 0; k < addressColumns; ++k) {
                 auto amount = amountOf(columns[k], line);
-                combined.montant[k] = share ? share->ofCents(amount) : amount;
+                combined.montant[k] = share ? share->of(amount, 2) : amount;
                 combined.total += combined.montant[k];
             }
             view.resultatadr.push_back(std::move(combined));
@@ -288,9 +288,9 @@ DeclarationView drfassoc(const OwnerDeclaration& owner, const TreeNode& node, in
     run.combine(view, run.columns(choice, lots), share);
     view.title = titleOf(view.node, owner.modelNumber);
     for (const auto& line : view.node.cerfat2)
-        view.cerfat2Share.push_back(share.ofCents(line.montant));
+        view.cerfat2Share.push_back(share.of(line.montant, 2));
     for (const auto& line : view.node.cerfaT2TX)
-        view.cerfaT2TXShare.push_back(share.ofCents(line.montant));
+        view.cerfaT2TXShare.push_back(share.of(line.montant, 2));
     return view;
 }
 

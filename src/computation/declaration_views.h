@@ -59,10 +59,8 @@ struct Share
     Decimal held = 1;
     Decimal total = 1;
 
-    /// amount × held / total, kept to the millionth (the part is not rounded to cents).
-    Decimal of(Decimal amount) const { return Decimal::mulDiv(amount, held, total); }
-    /// The same rounded once to cents, halves away from zero.
-    Decimal ofCents(Decimal amount) const { return Decimal::mulDiv(amount, held, total, 2); }
+    /// amount × held / total, rounded once to `places` decimals, halves away from zero.
+    Decimal of(Decimal amount, int places) const { return Decimal::mulDiv(amount, held, total, places); }
 };
 
 /// What a view reads of one owner.

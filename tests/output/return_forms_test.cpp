@@ -324,6 +324,27 @@ TEST(Annex2Pages, ColumnsTakeTheirPlaceByRankAndAShareOfAThirdAddsUpWhole)
     EXPECT_EQ(values["AN202805"], "100");
 }
 
+TEST(Annex2Pages, TheTotalIsThePartOfTheCompanysTotalRoundedOnce)
+{
+    Associates company;
+    company.sources.owner.foncier.clear();
+    company.sources.owner.choice.clear();
+    const Decimal rentsOf[] = {0.01_eur, 0.04_eur, 1.45_eur};
+    for (int code = 1; code <= 3; ++code) {
+        company.paid(0, code, rents, rentsOf[code - 1]);
+        company.choose(0, code, code);
+    }
+    company.sources.owner.owner.nbparts = 3;
+    company.sources.owner.associates[0].quotepart = 1;
+
+    auto files = xfdf::PDF2072SAN2(company.sources, "2072", 7, 0);
+
+    ASSERT_EQ(files.size(), 1u);
+    auto values = readBack(files[0]);
+    EXPECT_EQ(values["AN202803"], "0") << "1.45 / 3 = 0.483…";
+    EXPECT_EQ(values["AN202805"], "1") << "1.50 / 3 = 0.5 exactly, though the parts add up to less";
+}
+
 TEST(Annex2Pages, NothingWithoutSavedAddresses)
 {
     Associates company;

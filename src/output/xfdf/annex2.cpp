@@ -39,22 +39,28 @@ bool carried(std::string_view rub)
     return std::ranges::find(carriedLines, trim(rub)) != carriedLines.end();
 }
 
-/// The associate's part of each carried line of a column, in the engine's order; nothing for a
+/// The company's amount of each carried line of a column, in the engine's order; nothing for a
 /// column without rows.
 std::vector<std::pair<std::string, std::optional<Decimal>>>
-columnShares(const FormSources& sources, std::string_view formCode, std::span<const tables::Foncier> rows,
-             const Share& share)
+columnAmounts(const FormSources& sources, std::string_view formCode, std::span<const tables::Foncier> rows)
 {
-    std::vector<std::pair<std::string, std::optional<Decimal>>> shares;
+    std::vector<std::pair<std::string, std::optional<Decimal>>> amounts;
     if (rows.empty()) {
         for (auto line : carriedLines)
-            shares.emplace_back(std::string(line), std::nullopt);
-        return shares;
+            amounts.emplace_back(std::string(line), std::nullopt);
+        return amounts;
     }
     for (const auto& line : sources.engine(sources.owner.owner.code, formCode, rows).cerfat2)
         if (carried(line.rub))
-            shares.emplace_back(std::string(trim(line.rub)), share.of(line.montant));
-    return shares;
+            amounts.emplace_back(std::string(trim(line.rub)), line.montant);
+    return amounts;
+}
+
+/// The text of the associate's part of a company's amount: the exact part, rounded once to a whole
+/// number.
+std::string partText(const Share& share, std::optional<Decimal> amount)
+{
+    return amountText(amount ? std::optional(share.of(*amount, 0)) : std::nullopt);
 }
 
 std::vector<const tables::Associndiv*> associatesToPrint(const OwnerDeclaration& owner, int code)
@@ -78,7 +84,7 @@ std::vector<std::filesystem::path> associatePages(const FormSources& sources, st
     const auto& owner = sources.owner.owner;
     Share share = owner.nbparts.isZero() ? Share{0, 1} : Share{associate.quotepart, owner.nbparts};
     auto columns = savedColumns(addressList(sources.owner, meuble, true));
-    std::map<std::string, Decimal> totals;
+    std::map<std::string, Decimal> totals; // the company's, of which the part is taken once
     std::vector<std::filesystem::path> written;
     for (int page = 1; page <= pages; ++page) {
         auto document = newDocument(sources, formCode, annex2PageFile);
@@ -93,15 +99,15 @@ std::vector<std::filesystem::path> associatePages(const FormSources& sources, st
             int c = columns[rank];
             document.field("AN2I" + digits(q, 2), countText(c));
             for (const auto& [line, amount] :
-                 columnShares(sources, formCode, columnRows(sources.owner, c, meuble), share)) {
-                document.field("AN2" + lineNumber(line) + digits(q, 2), amountText(amount));
+                 columnAmounts(sources, formCode, columnRows(sources.owner, c, meuble))) {
+                document.field("AN2" + lineNumber(line) + digits(q, 2), partText(share, amount));
                 totals[line] += amount.value_or(Decimal());
             }
         }
         if (page == pages)
             for (auto line : carriedLines)
                 document.field("AN2" + lineNumber(line) + digits(totalsPosition, 2),
-                               amountText(totals[std::string(line)]));
+                               partText(share, totals[std::string(line)]));
         auto name = "AN2" + digits(owner.code, 3) + digits(associate.code, 3) + digits(page, 2) + ".xfdf";
         written.push_back(*finish(sources, name, std::move(document)));
     }
@@ -121,9 +127,9 @@ std::optional<Document> oneFile(const FormSources& sources, std::string_view for
         auto rows = columnRows(sources.owner, c, meuble);
         if (rows.empty() || owner.nbparts.isZero() || !known)
             return std::nullopt;
-        for (const auto& [line, amount] :
-             columnShares(sources, formCode, rows, Share{found->quotepart, owner.nbparts}))
-            document.field("AN2" + lineNumber(line) + digits(c, 2), amountText(amount));
+        const Share share{found->quotepart, owner.nbparts};
+        for (const auto& [line, amount] : columnAmounts(sources, formCode, rows))
+            document.field("AN2" + lineNumber(line) + digits(c, 2), partText(share, amount));
     }
     return document;
 }
