@@ -400,8 +400,8 @@ private:
         for (SelectItem& item : items)
             if (item.expression)
                 item.expression->bind(&source, scope);
-        auto result =
-            std::make_shared<Cursor>(std::move(target), resultColumns(source, sourceColumns, items));
+        ResultColumns columns = resultColumns(source, sourceColumns, items);
+        std::shared_ptr<Cursor> result;
         source.scan([&](const Row& row) {
             if (where && !where->test(row))
                 return;
@@ -412,49 +412,76 @@ private:
                 else
                     for (std::size_t i = 0; i < sourceColumns.size(); ++i)
                         values.push_back(row.field(static_cast<int>(i)));
+            if (!result)
+                result = std::make_shared<Cursor>(target, typedByFirstRow(std::move(columns), values));
             result->append(values);
         });
+        if (!result)
+            result = std::make_shared<Cursor>(std::move(target), std::move(columns.columns));
         return result;
     }
 
-    std::vector<Column> resultColumns(const CursorSource& source, const std::vector<Column>& sourceColumns,
-                                      const std::vector<SelectItem>& items) const
+    /// The result's columns, with those whose type only the first row can tell: without rows,
+    /// they stay text.
+    struct ResultColumns
     {
         std::vector<Column> columns;
+        /// Column position and token of each column left to the first row's value.
+        std::vector<std::pair<std::size_t, std::size_t>> untyped;
+    };
+
+    ResultColumns resultColumns(const CursorSource& source, const std::vector<Column>& sourceColumns,
+                                const std::vector<SelectItem>& items) const
+    {
+        ResultColumns result;
         EmptyRow empty(sourceColumns);
         for (std::size_t i = 0; i < items.size(); ++i) {
             const SelectItem& item = items[i];
             if (!item.expression) {
-                columns.insert(columns.end(), sourceColumns.begin(), sourceColumns.end());
+                result.columns.insert(result.columns.end(), sourceColumns.begin(), sourceColumns.end());
                 continue;
             }
-            Column column = itemColumn(source, sourceColumns, *item.expression, empty, item.at);
+            Column column;
+            if (auto field = source.fieldIndex("", toLower(item.expression->text())))
+                column = sourceColumns[static_cast<std::size_t>(*field)]; // named and typed as the field
+            else if (!typeOnEmptyRow(*item.expression, empty, column))
+                result.untyped.emplace_back(result.columns.size(), item.at);
             column.name = !item.name.empty()     ? item.name
                           : !column.name.empty() ? column.name
                                                  : "exp_" + std::to_string(i + 1);
-            columns.push_back(std::move(column));
+            result.columns.push_back(std::move(column));
         }
-        return columns;
+        return result;
     }
 
-    /// A column named like the field when the item is a plain field, typed by its value on a
-    /// row of empty values.
-    Column itemColumn(const CursorSource& source, const std::vector<Column>& sourceColumns,
-                      const Expression& expression, const Row& empty, std::size_t at) const
+    /// Types the column by the expression's value on a row of empty values, so that a result
+    /// without rows has its columns too. Only a pure expression is tried: a procedure is never
+    /// called for a row that does not exist. False when that tells nothing (an impure
+    /// expression, or one that an empty value stops, as 100 / code does).
+    static bool typeOnEmptyRow(const Expression& expression, const Row& empty, Column& column)
     {
-        if (auto field = source.fieldIndex("", toLower(expression.text())))
-            return sourceColumns[static_cast<std::size_t>(*field)];
-        Column column;
-        std::optional<ColumnType> type;
+        if (!expression.isPure())
+            return false;
         try {
-            type = columnTypeOf(expression.evaluate(empty));
+            if (auto type = columnTypeOf(expression.evaluate(empty))) {
+                column.type = *type;
+                return true;
+            }
         } catch (const Error&) {
-            type = std::nullopt;
         }
-        if (!type)
-            failAtToken(at, "Le type de cette colonne ne peut être déterminé");
-        column.type = *type;
-        return column;
+        return false;
+    }
+
+    /// The columns, those left untyped taking the type of their value in the first row.
+    std::vector<Column> typedByFirstRow(ResultColumns columns, const std::vector<Value>& values) const
+    {
+        for (auto [position, at] : columns.untyped) {
+            auto type = columnTypeOf(values[position]);
+            if (!type)
+                failAtToken(at, "Le type de cette colonne ne peut être déterminé");
+            columns.columns[position].type = *type;
+        }
+        return std::move(columns.columns);
     }
 
     void sortResult(Cursor& result, const std::vector<std::pair<std::size_t, bool>>& keys) const

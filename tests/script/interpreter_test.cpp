@@ -151,6 +151,29 @@ TEST(Select, AnEmptyResultKeepsItsColumnsAndAnEmptyMacroKeepsEveryRow)
     EXPECT_THAT(fixture.rows("tout"), ElementsAre("10", "20", "30", "40"));
 }
 
+TEST(Select, AColumnThatAnEmptyValueStopsTakesTheTypeOfItsFirstRow)
+{
+    CommandFixture fixture;
+    int calls = 0;
+    fixture.procedures.add("doubled", [&](int n) {
+        ++calls;
+        return n * 2;
+    });
+    fixture.run("SELECT 100 / code AS part, SUBSTR(nom, propr, 2) AS bout, doubled(code) AS d FROM resultat "
+                "WHERE code <= 20 INTO CURSOR z");
+    auto z = fixture.workspace.cursor("z");
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(z->columnList().at(0).type, ColumnType::Number);
+    EXPECT_EQ(z->columnList().at(1).type, ColumnType::Text);
+    EXPECT_EQ(z->columnList().at(2).type, ColumnType::Number);
+    EXPECT_THAT(fixture.rows("z"), ElementsAre("10|Ma|20", "5|ur|40"));
+    EXPECT_EQ(calls, 2) << "a procedure runs for the selected rows alone";
+
+    fixture.run("SELECT 100 / code AS part FROM resultat WHERE propr = 9 INTO CURSOR vide");
+    ASSERT_NE(fixture.workspace.cursor("vide"), nullptr);
+    EXPECT_EQ(fixture.workspace.cursor("vide")->size(), 0u);
+}
+
 TEST(Select, AMacroCannotWidenTheConditionItStandsIn)
 {
     CommandFixture fixture;
