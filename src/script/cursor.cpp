@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace drf {
 
@@ -227,9 +228,17 @@ void Cursor::setFilter(std::optional<Expression> condition, std::shared_ptr<Scop
 {
     if (condition)
         condition->bind(this, scope.get());
-    filter_ = std::move(condition);
-    filterScope_ = std::move(scope);
+    auto previous = std::exchange(filter_, std::move(condition));
+    auto previousScope = std::exchange(filterScope_, std::move(scope));
     visibleKnown_ = false;
+    try {
+        visibleRows(); // a condition that fails on a row stops the command that sets it
+    } catch (...) {
+        filter_ = std::move(previous);
+        filterScope_ = std::move(previousScope);
+        visibleKnown_ = false;
+        throw;
+    }
 }
 
 } // namespace drf

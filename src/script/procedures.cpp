@@ -2,6 +2,8 @@
 
 #include "base/text.h"
 
+#include <limits>
+
 namespace drf {
 
 namespace procedure_detail {
@@ -28,6 +30,14 @@ std::int64_t wholeNumber(const Value& value)
     if (number.units() % Decimal::scale != 0)
         throw Error("Type incompatible : nombre entier attendu, " + number.toString() + " trouvé");
     return number.truncated();
+}
+
+int smallWholeNumber(const Value& value)
+{
+    std::int64_t number = wholeNumber(value);
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        throw Error("Nombre trop grand : " + std::to_string(number));
+    return static_cast<int>(number);
 }
 
 void throwWrongObject(const Object& object)

@@ -79,6 +79,8 @@ namespace procedure_detail {
                                      std::size_t given);
 /// The whole number that a value holds; throws `Error` for a fraction or another type.
 std::int64_t wholeNumber(const Value& value);
+/// The same for a parameter of type int, refused outside its range.
+int smallWholeNumber(const Value& value);
 [[noreturn]] void throwWrongObject(const Object& object);
 
 template <class T> struct IsOptional : std::false_type
@@ -104,7 +106,7 @@ template <class T> decltype(auto) convert(const Value& value)
     } else if constexpr (std::is_same_v<U, Decimal>)
         return value.number();
     else if constexpr (std::is_same_v<U, int>)
-        return static_cast<int>(wholeNumber(value));
+        return smallWholeNumber(value);
     else if constexpr (std::is_same_v<U, std::int64_t>)
         return wholeNumber(value);
     else if constexpr (std::is_same_v<U, bool>)

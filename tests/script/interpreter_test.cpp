@@ -220,6 +220,11 @@ TEST(SetFilter, RestrictsTheSelectedCursorUntilCleared)
     EXPECT_THAT(fixture.rows("resultat"), ElementsAre("1|40|Albert|01/05/2009"));
     fixture.run("SET FILTER TO");
     EXPECT_EQ(fixture.rows("resultat").size(), 4u);
+
+    auto log = fixture.run("SET FILTER TO code > 10; SET FILTER TO nom = 1; .lvtitletext = 'suite'");
+    ASSERT_EQ(log.size(), 1u) << "the failing filter stops the command";
+    EXPECT_THAT(log[0], ::testing::StartsWith("Erreur : ztab « Lots », ligne 1 : "));
+    EXPECT_EQ(fixture.rows("resultat").size(), 3u) << "the filter in force before it stays";
 }
 
 TEST(SetFilter, KeepsTheValuesOfTheVariablesItRead)

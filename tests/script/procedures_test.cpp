@@ -102,6 +102,8 @@ TEST(Procedures, AMismatchNamesTheProcedureAndTheArgument)
          "nblotdrf, argument 2 : Type incompatible : nombre attendu, texte trouvé (colonne 1)"},
         {"nblotdrf(this, 1.5, 'a', 1, DATE(), .T.)",
          "nblotdrf, argument 2 : Type incompatible : nombre entier attendu, 1.5 trouvé (colonne 1)"},
+        {"nblotdrf(this, 99999999999, 'a', 1, DATE(), .T.)",
+         "nblotdrf, argument 2 : Nombre trop grand : 99999999999 (colonne 1)"},
         {"nblotdrf(12, 1, 'a', 1, DATE(), .T.)",
          "nblotdrf, argument 1 : Type incompatible : objet attendu, nombre trouvé (colonne 1)"},
         {"nblotdrf(this, 1)", "nblotdrf : 2 argument(s) donné(s), 6 attendu(s) (colonne 1)"},
