@@ -10,7 +10,8 @@
 /// A writer returns the files for the PDF reader to open. When it has nothing to print (a column
 /// without paid rows, an annex of an address without rows) it returns none and removes the file
 /// of its previous run, so the reader never opens a stale one. An unknown owner, a code list
-/// without its trailer row or a file that cannot be written raise an `Error`, and no file changes.
+/// without its trailer row or a file that cannot be written raise an `Error`; the file that could
+/// not be written stays as it was (a writer of several files has already replaced those before it).
 
 #include "computation/declaration_views.h"
 #include "tables/host_rows.h"

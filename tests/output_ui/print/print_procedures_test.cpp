@@ -146,7 +146,9 @@ TEST_F(PrintProcedures, TheWritersWriteTheirFilesAndOpenThemWhenAStoredCommandCa
                 Contains(StartsWith("AN2" + std::string(3 - code.size(), '0') + code + "002")));
     EXPECT_THAT(window->opened, Contains("2072S-AN2.xfdf"));
     EXPECT_THAT(window->opened, Contains("tmp.xfdf"));
-    EXPECT_THROW(window->run("PDF2072SAN1(" + code + ", '2072', 0, 2)", "test"), Error);
+    const auto opened = window->opened.size();
+    window->run("PDF2072SAN1(" + code + ", '2072', 0, 2)", "test");
+    EXPECT_EQ(window->opened.size(), opened) << "annex 1 in a mode other than 1 or 3 does nothing";
 }
 
 TEST_F(PrintProcedures, ThePrintDialogsOpenAsFormsWithTheirArgumentsCountingAsZeroWhenNotNumbers)

@@ -58,7 +58,7 @@ void registerWriters(Procedures& procedures, explorer::ListWindow& window)
                                                      std::optional<int> building, std::optional<int> lot) {
         if (mode != static_cast<int>(xfdf::Annex1Mode::EveryAddress) &&
             mode != static_cast<int>(xfdf::Annex1Mode::OneAddress))
-            throw Error("PDF2072SAN1 : mode " + std::to_string(mode) + " inconnu (1 ou 3)");
+            return; // any other mode does nothing
         openEach(window, xfdf::PDF2072SAN1(sources(propr), form, meuble, static_cast<xfdf::Annex1Mode>(mode),
                                            building.value_or(0), lot.value_or(0)));
     });
