@@ -3,6 +3,7 @@
 
 #include "base/error.h"
 #include "shell/automation_class.h"
+#include "shell/environment.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -12,6 +13,7 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    drf::shell::installFrenchEnvironment(application);
     drf::platform::AutomationRegistry registry;
     drf::shell::registerMainWindowClass(
         registry, std::filesystem::path(QCoreApplication::applicationFilePath().toStdU16String()));

@@ -39,10 +39,6 @@ constexpr HostExecutable hostSubFolders[] = {
 constexpr std::string_view oldestReleaseExecutable = "velm35.exe";
 constexpr std::string_view hostSearchExecutable = "velm41.exe";
 
-/// Where files named without a folder are looked for, after the module folder itself.
-constexpr std::string_view searchedSubFolders[] = {"DATA",  "Documentation", "Graphics", "FORMS",
-                                                   "PROGS", "MENUS",         "LIBS",     "REPORTS"};
-
 /// A product brand, told by the file version of the host executable.
 struct Brand
 {
@@ -183,17 +179,6 @@ fs::path moduleFolderOf(const fs::path& program, StartKind kind)
     if (kind == StartKind::Automation)
         return climbOutOf(program.parent_path(), automationFolders);
     return climbOutOf(program.parent_path(), programFolders);
-}
-
-std::optional<fs::path> findModuleFile(const fs::path& moduleFolder, std::string_view name)
-{
-    if (auto found = findFile(moduleFolder, name))
-        return found;
-    for (std::string_view folderName : searchedSubFolders)
-        if (auto folder = platform::findNoCase(moduleFolder, folderName))
-            if (auto found = findFile(*folder, name))
-                return found;
-    return std::nullopt;
 }
 
 HostDetection detectHost(const fs::path& moduleFolder)

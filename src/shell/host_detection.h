@@ -44,12 +44,6 @@ std::string_view builtHostReleases();
 /// a "FORMS" or "PROGS" folder (also "LIBS" for an automation start), the folder above it.
 std::filesystem::path moduleFolderOf(const std::filesystem::path& program, StartKind kind);
 
-/// A file that the program names without a folder (a report layout, a picture): the first found,
-/// whatever its case, in the module folder and then in its sub-folders "DATA", "Documentation",
-/// "Graphics", "FORMS", "PROGS", "MENUS", "LIBS" and "REPORTS".
-std::optional<std::filesystem::path> findModuleFile(const std::filesystem::path& moduleFolder,
-                                                    std::string_view name);
-
 /// What the host look-up found.
 struct HostDetection
 {

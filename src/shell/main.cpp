@@ -3,6 +3,7 @@
 
 #include "base/error.h"
 #include "platform/temporary_folder.h"
+#include "shell/environment.h"
 #include "shell/host_detection.h"
 #include "shell/main_window.h"
 #include "shell/message_box.h"
@@ -11,10 +12,7 @@
 #include "shell/write_probe.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QMessageBox>
-#include <QTranslator>
 
 #include <cstdio>
 #include <filesystem>
@@ -34,15 +32,6 @@ bool displayAvailable()
     }
 #endif
     return true;
-}
-
-void installFrenchTranslations(QApplication& application)
-{
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    auto* translator = new QTranslator(&application);
-    if (translator->load(QLocale(QLocale::French), "qtbase", "_",
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
 }
 
 std::filesystem::path programPath()
@@ -86,7 +75,7 @@ int main(int argc, char** argv)
         return 2;
     QApplication application(argc, argv);
     QApplication::setApplicationName("drf");
-    installFrenchTranslations(application);
+    drf::shell::installFrenchEnvironment(application);
     try {
         return run(application);
     } catch (const drf::Error& error) {

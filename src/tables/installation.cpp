@@ -1,6 +1,7 @@
 #include "tables/installation.h"
 
 #include "base/text.h"
+#include "platform/path.h"
 
 namespace drf::tables {
 
@@ -11,6 +12,20 @@ constexpr std::pair<HostRelease, std::string_view> releaseCodes[] = {
     {HostRelease::V40, "V40"},
     {HostRelease::V50, "V50"},
 };
+
+/// Where files named without a folder are looked for, after the module folder itself.
+constexpr std::string_view searchedSubFolders[] = {"DATA",  "Documentation", "Graphics", "FORMS",
+                                                   "PROGS", "MENUS",         "LIBS",     "REPORTS"};
+
+/// The file `name` of `folder` whatever its case; a folder of that name does not count.
+std::optional<std::filesystem::path> fileIn(const std::filesystem::path& folder, std::string_view name)
+{
+    auto found = platform::findNoCase(folder, name);
+    std::error_code error;
+    if (!found || std::filesystem::is_directory(*found, error))
+        return std::nullopt;
+    return found;
+}
 
 } // namespace
 
@@ -56,6 +71,18 @@ bool Installation::acceptsRelease() const
         if (trim(code) == releaseCode(versionvelm))
             return true;
     return false;
+}
+
+std::optional<std::filesystem::path> findModuleFile(const std::filesystem::path& moduleFolder,
+                                                    std::string_view name)
+{
+    if (auto found = fileIn(moduleFolder, name))
+        return found;
+    for (std::string_view folderName : searchedSubFolders)
+        if (auto folder = platform::findNoCase(moduleFolder, folderName))
+            if (auto found = fileIn(*folder, name))
+                return found;
+    return std::nullopt;
 }
 
 } // namespace drf::tables

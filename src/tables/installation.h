@@ -23,6 +23,12 @@ enum class HostRelease
 
 /// "V35", "V40" or "V50".
 std::string_view releaseCode(HostRelease release);
+/// A file that the program names without a folder (a report layout, a picture): the first found,
+/// whatever its case, in the module folder and then in its sub-folders "DATA", "Documentation",
+/// "Graphics", "FORMS", "PROGS", "MENUS", "LIBS" and "REPORTS".
+std::optional<std::filesystem::path> findModuleFile(const std::filesystem::path& moduleFolder,
+                                                    std::string_view name);
+
 /// The release of a code; nothing for any other text.
 std::optional<HostRelease> releaseFromCode(std::string_view code);
 

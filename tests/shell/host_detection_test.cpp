@@ -278,9 +278,9 @@ TEST(ModuleFolder, FindsAFileNamedWithoutAFolderInTheModuleFolderFirstThenItsSub
     module.put("REPORTS/rptdrfadr.frx", "");
     module.put("Autre/absent.frx", "");
 
-    EXPECT_EQ(findModuleFile(module.path(), "valider16.bmp"), module / "Graphics/valider16.bmp");
-    EXPECT_EQ(findModuleFile(module.path(), "rptdrf.frx"), module / "Forms/rptdrf.frx")
+    EXPECT_EQ(tables::findModuleFile(module.path(), "valider16.bmp"), module / "Graphics/valider16.bmp");
+    EXPECT_EQ(tables::findModuleFile(module.path(), "rptdrf.frx"), module / "Forms/rptdrf.frx")
         << "FORMS before REPORTS";
-    EXPECT_EQ(findModuleFile(module.path(), "rptdrfadr.frx"), module / "Rptdrfadr.frx");
-    EXPECT_EQ(findModuleFile(module.path(), "absent.frx"), std::nullopt);
+    EXPECT_EQ(tables::findModuleFile(module.path(), "rptdrfadr.frx"), module / "Rptdrfadr.frx");
+    EXPECT_EQ(tables::findModuleFile(module.path(), "absent.frx"), std::nullopt);
 }

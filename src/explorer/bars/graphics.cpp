@@ -1,18 +1,15 @@
 #include "explorer/bars/graphics.h"
 
-#include "platform/path.h"
-
 #include <string>
 
 namespace drf::explorer {
 
 QIcon graphicsPicture(const tables::Installation& installation, std::string_view name)
 {
-    const auto folder = installation.velmdrf / "Graphics";
     const std::string file(name);
     const std::string svg = file.substr(0, file.rfind('.')) + ".svg";
     for (const auto& candidate : {svg, file})
-        if (const auto found = platform::findNoCase(folder, candidate))
+        if (const auto found = tables::findModuleFile(installation.velmdrf, candidate))
             return QIcon(QString::fromStdU16String(found->u16string()));
     return {};
 }

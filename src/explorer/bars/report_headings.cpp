@@ -35,9 +35,17 @@ void setReportHeadings(ListWindow& window)
     publics.set("zpropr", window.state().selection.ecpropr);
 }
 
+std::filesystem::path reportsFolder(const tables::Installation& installation, std::string_view layoutName)
+{
+    if (auto found = tables::findModuleFile(installation.velmdrf,
+                                            std::string(layoutName) + std::string(report::layoutExtension)))
+        return found->parent_path();
+    return installation.velmdrf / "REPORTS";
+}
+
 void printReport(ListWindow& window, std::string_view layoutName)
 {
-    const auto reports = window.installation().velmdrf / "REPORTS";
+    const auto reports = reportsFolder(window.installation(), layoutName);
     const auto layout = report::loadLayout(reports, layoutName);
     const auto cursor = window.workspace().cursor(layout.cursor);
     if (cursor == nullptr)

@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "computation/declaration_sources.h"
 #include "computation/host_books.h"
+#include "explorer/bars/report_headings.h"
 #include "output/ui/dialogs/declaration_print_dialog.h"
 #include "output/xfdf/form_columns.h"
 #include "output/xfdf/return_forms.h"
@@ -242,8 +243,8 @@ void runWindowReport(explorer::ListWindow& window, std::string_view layout,
 {
     TemporaryVariables set(window.publics(), variables);
     Interpreter names({.publics = &window.publics(), .workspace = &window.workspace()});
-    report::runReport(window.installation().velmdrf / "REPORTS", layout, window.workspace(), names.scope(),
-                      output, window.widget());
+    report::runReport(explorer::reportsFolder(window.installation(), layout), layout, window.workspace(),
+                      names.scope(), output, window.widget());
 }
 
 std::string nomimm(const tables::Installation& installation, int propr, int imm)
