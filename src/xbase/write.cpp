@@ -195,16 +195,15 @@ void writeMemos(Table::Impl& impl, RecordBuffer& buffer, std::string& bytes, Hel
     }
 }
 
-/// Stores record `recno`; a record of the file rewritten within a transaction is held, with
-/// `stored`, its bytes before the change, for the commit to check.
+/// Stores record `recno` in place; a record of the file rewritten within a transaction is held,
+/// with `stored`, its bytes before the change, for the commit to check. Only an append writes the
+/// end-of-file mark: the count that we hold may be older than another program's appends, whose
+/// first record would lose its deletion byte to the mark.
 void storeRecord(Table::Impl& impl, std::uint32_t recno, std::string_view bytes, std::string_view stored = {})
 {
     auto& held = impl.held;
     if (!held) {
-        if (recno == impl.header.recordCount)
-            impl.file->writeAt(impl.recordOffset(recno), std::string(bytes) + '\x1A');
-        else
-            impl.file->writeAt(impl.recordOffset(recno), bytes);
+        impl.file->writeAt(impl.recordOffset(recno), bytes);
         return;
     }
     if (recno <= held->fileCount) {
@@ -535,7 +534,10 @@ std::uint32_t Table::appendUnderLocks(RecordBuffer& record)
         checkCandidates(impl, changes, recno);
         writeMemos(impl, record, record.bytes_, locks);
         impl.header.recordCount = recno;
-        storeRecord(impl, recno, record.bytes_);
+        if (impl.held)
+            storeRecord(impl, recno, record.bytes_);
+        else
+            impl.file->writeAt(impl.recordOffset(recno), record.bytes_ + '\x1A');
         storeHeaderCounts(impl);
         countWritten = true;
         applyTagChanges(impl, changes, recno);

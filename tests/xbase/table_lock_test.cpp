@@ -127,4 +127,31 @@ TEST(TableLocks, TwoWritersAppendingInTurnGetDistinctNumbersAndKeys)
     EXPECT_EQ(second.read(9).view().text(1), "n8");
 }
 
+TEST(TableLocks, ChangingTheLastRecordWeKnowLeavesTheRecordAnotherWriterAppendedAfterIt)
+{
+    ScratchFolder folder;
+    auto path = folder / "propr.dbf";
+    makeOwners(path);
+    auto stale = Table::open(path, OpenMode::Shared);
+    {
+        auto other = Table::open(path, OpenMode::Shared);
+        auto row = other.blank();
+        row.setInteger(0, 3);
+        row.setText(1, "Ajouté");
+        other.append(row);
+    }
+    auto row = stale.read(2);
+    row.setText(1, "Modifié");
+    stale.update(2, row);
+    stale.setDeleted(2, true);
+
+    auto fresh = Table::open(path, OpenMode::Shared);
+    ASSERT_EQ(fresh.recordCount(), 3u);
+    auto third = fresh.read(3);
+    EXPECT_FALSE(third.view().deleted());
+    EXPECT_EQ(third.view().bytes().front(), ' ') << "no end-of-file mark over its deletion byte";
+    EXPECT_EQ(third.view().text(1), "Ajouté");
+    EXPECT_TRUE(fresh.read(2).view().deleted());
+}
+
 #endif
