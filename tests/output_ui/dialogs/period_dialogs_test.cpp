@@ -104,7 +104,7 @@ TEST_F(PeriodDialogs, OnlyTheYearsAreChecked)
             EXPECT_THAT(window.recorder.messages, IsEmpty());
             EXPECT_EQ(kept(choice->filter), each.rows);
         } else {
-            EXPECT_THAT(window.recorder.messages, ElementsAre(HasSubstr("(HMSG201)")));
+            EXPECT_THAT(window.recorder.messages, ElementsAre(HasSubstr("(MSG201) - ")));
             EXPECT_TRUE(dialog.isVisible());
             EXPECT_EQ(dialog.startBox()->date(), each.start);
         }
@@ -127,7 +127,7 @@ TEST_F(PeriodDialogs, AnEmptyStartSetsNoLowerBoundAndAnEmptyEndIsRefused)
     noEnd.endBox()->setDate(noEnd.endBox()->minimumDate());
     noEnd.validate();
     EXPECT_EQ(noEnd.result(), cancelledChoice);
-    EXPECT_THAT(window.recorder.messages, ElementsAre(HasSubstr("(HMSG201)")));
+    EXPECT_THAT(window.recorder.messages, ElementsAre(HasSubstr("(MSG201) - ")));
 }
 
 TEST_F(PeriodDialogs, LeavingOutTheFeesKeepsTheTitleAndNarrowsTheFilter)
@@ -163,6 +163,7 @@ TEST_F(PeriodDialogs, CancellingReturnsCancelAndEveryOpeningStartsFromTheFiscalP
     });
     EXPECT_EQ(frmchoix2(window), "CANCEL");
     EXPECT_EQ(window.variables.get("monfiltre").text(), "CANCEL");
+    EXPECT_EQ(window.variables.get("montitre").text(), "");
 
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<PeriodDialog*>(QApplication::activeModalWidget());
@@ -173,6 +174,7 @@ TEST_F(PeriodDialogs, CancellingReturnsCancelAndEveryOpeningStartsFromTheFiscalP
     auto result = frmchoix(window);
     EXPECT_THAT(result, HasSubstr(" - Période : 01/04/2010 --> 31/12/2011"));
     EXPECT_EQ(window.variables.get("monfiltre").text(), result);
+    EXPECT_EQ(window.variables.get("montitre").text(), "- Période : 01/04/2010 --> 31/12/2011");
 }
 
 } // namespace

@@ -162,7 +162,7 @@ TEST_F(PrintDialogs, ThePdfOfABuildingIsRefusedAndAnnulerChangesNothing)
     store({{1, 1, 0, 1}});
     DeclarationPrintDialog building(*window, {.propr = 1, .imm = 1});
     building.validate();
-    EXPECT_THAT(window->recorder.messages, ElementsAre(HasSubstr("(HMSG008)")));
+    EXPECT_THAT(window->recorder.messages, ElementsAre(HasSubstr("(MSG008) - ")));
     EXPECT_THAT(window->opened, IsEmpty());
 
     DeclarationPrintDialog cancelled(*window, {.propr = 1, .selection = true});

@@ -24,7 +24,7 @@ namespace drf {
 namespace {
 
 constexpr std::string_view hmsg008 =
-    "(HMSG008) - La déclaration PDF s'imprime pour le propriétaire entier : sélectionner le propriétaire "
+    "(MSG008) - La déclaration PDF s'imprime pour le propriétaire entier : sélectionner le propriétaire "
     "dans l'arborescence, ou choisir l'impression « Déclaration fiscale ».";
 constexpr std::string_view allIsolatedLots = "Tous les lots isolés";
 constexpr int everyIsolatedLot = -1;

@@ -18,7 +18,7 @@ namespace drf {
 namespace {
 
 constexpr std::string_view hmsg201 =
-    "(HMSG201) - L'année du début de la période est postérieure à celle de sa fin : corriger les dates.";
+    "(MSG201) - L'année du début de la période est postérieure à celle de sa fin : corriger les dates.";
 
 /// The day that stands for an empty date in a date box, shown blank.
 const QDate emptyDay(1753, 1, 1);
@@ -96,6 +96,8 @@ std::string runPeriodDialog(explorer::ListWindow& window, bool withFees)
 {
     PeriodDialog dialog(window, withFees, window.widget());
     dialog.exec();
+    const auto choice = splitChoice(dialog.result());
+    window.publics().set("montitre", Value(choice ? choice->title : std::string()));
     window.publics().set("monfiltre", Value(dialog.result()));
     return dialog.result();
 }
