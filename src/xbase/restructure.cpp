@@ -92,6 +92,14 @@ void refuseContainer(const Table::Impl& impl)
         throw fileError("Table d'une base de données : sa structure ne peut être changée ici", impl.fileName);
 }
 
+/// A table whose header says it has a structural index, opened without it: rewriting its records
+/// would leave that index pointing at the wrong ones when it comes back.
+void refuseWithoutStructuralIndex(const Table::Impl& impl)
+{
+    if (impl.lockedLayout() && !impl.index)
+        throw fileError("Index structurel (.cdx) absent", impl.fileName);
+}
+
 void refuseUnmaintainedTags(const Table::Impl& impl, const std::vector<int>& fields)
 {
     for (const auto& tag : impl.tags) {
@@ -117,11 +125,8 @@ void syncFile(const fs::path& path)
 TableHeader rebuiltHeader(const TableHeader& old, const Layout& layout, std::uint32_t count)
 {
     TableHeader header = newHeader(layout, old.flags);
-    bool hasMemo = std::any_of(layout.fields.begin(), layout.fields.end(), [](const FieldInfo& f) {
-        return f.type == FieldType::Memo || f.type == FieldType::General || f.type == FieldType::Blob;
-    });
     header.flags = static_cast<std::uint8_t>((old.flags & ~flag::hasMemo) |
-                                             (hasMemo && old.isModern() ? flag::hasMemo : 0));
+                                             (hasMemoFields(layout) && old.isModern() ? flag::hasMemo : 0));
     header.codePage = old.codePage;
     if (old.isModern()) {
         header.version = std::max(old.version, header.version);
@@ -367,6 +372,7 @@ void Table::pack()
 {
     auto& impl = *impl_;
     requireExclusive(impl);
+    refuseWithoutStructuralIndex(impl);
     refuseUnmaintainedTags(impl, {});
     rebuild(*this, allRecords(*this, false));
 }
@@ -376,6 +382,7 @@ void Table::addField(const FieldInfo& field)
     auto& impl = *impl_;
     requireExclusive(impl);
     refuseContainer(impl);
+    refuseWithoutStructuralIndex(impl);
     auto added = described(field, "");
     if (fieldIndex(added.name))
         throw fieldError("Champ déjà présent dans la table", added.name, impl.fileName);
@@ -411,9 +418,17 @@ void Table::addField(const FieldInfo& field)
         records.push_back(std::move(bytes));
     }
     std::vector<std::pair<fs::path, fs::path>> renames;
-    auto tablePath = besidePath(impl.path);
-    renames.emplace_back(tablePath, impl.path);
     try {
+        if (!impl.memo && isMemoField(added)) {
+            // The table's first memo field comes with its memo file, empty.
+            auto memoPath = fs::path(impl.path).replace_extension(".fpt");
+            auto fresh = besidePath(memoPath);
+            platform::removeFile(fresh);
+            renames.emplace_back(fresh, memoPath);
+            MemoFile::create(fresh);
+        }
+        auto tablePath = besidePath(impl.path);
+        renames.emplace_back(tablePath, impl.path);
         writeTableFile(tablePath,
                        rebuiltHeader(impl.header, layout, static_cast<std::uint32_t>(records.size())),
                        records);
@@ -428,6 +443,7 @@ void Table::alterField(std::string_view name, const FieldInfo& field)
     auto& impl = *impl_;
     requireExclusive(impl);
     refuseContainer(impl);
+    refuseWithoutStructuralIndex(impl);
     int index = requireField(name);
     auto changed = described(field, impl.header.layout.fields[index].name);
     auto fields = userFields(impl.header.layout);
@@ -476,8 +492,7 @@ void Table::addTag(const TagDefinition& definition)
     auto& impl = *impl_;
     requireExclusive(impl);
     refuseContainer(impl);
-    if (impl.lockedLayout() && !impl.index)
-        throw fileError("Index structurel (.cdx) absent", impl.fileName);
+    refuseWithoutStructuralIndex(impl);
     auto prepared = prepareTag(definition, false, *this);
     if (std::any_of(impl.tags.begin(), impl.tags.end(),
                     [&](const BoundTag& tag) { return equalsNoCase(tag.info.name, prepared.header.name); }))

@@ -28,16 +28,6 @@ platform::Sharing sharingFor(OpenMode mode)
     return mode == OpenMode::Exclusive ? platform::Sharing::Exclusive : platform::Sharing::Shared;
 }
 
-bool isMemoField(const FieldInfo& field)
-{
-    return field.type == FieldType::Memo || field.type == FieldType::General || field.type == FieldType::Blob;
-}
-
-bool hasMemoFields(const Layout& layout)
-{
-    return std::any_of(layout.fields.begin(), layout.fields.end(), isMemoField);
-}
-
 std::string lowerStem(const fs::path& path)
 {
     return toLower(platform::toUtf8(path.stem()));
@@ -102,6 +92,16 @@ std::string checkedName(const FieldInfo& field)
 }
 
 } // namespace
+
+bool isMemoField(const FieldInfo& field)
+{
+    return field.type == FieldType::Memo || field.type == FieldType::General || field.type == FieldType::Blob;
+}
+
+bool hasMemoFields(const Layout& layout)
+{
+    return std::any_of(layout.fields.begin(), layout.fields.end(), isMemoField);
+}
 
 CompoundIndex openIndexFile(const fs::path& path, OpenMode mode)
 {

@@ -214,6 +214,11 @@ struct Table::Impl
     bool lockedLayout() const { return (header.flags & flag::structuralIndex) != 0; }
 };
 
+/// Whether a field keeps its value in the memo file (M, G, W).
+bool isMemoField(const FieldInfo& field);
+/// Whether a layout has such a field, and so its table a memo file.
+bool hasMemoFields(const Layout& layout);
+
 /// Opens the structural index at `path` with the sharing of the table's mode.
 CompoundIndex openIndexFile(const std::filesystem::path& path, OpenMode mode);
 

@@ -109,6 +109,42 @@ TEST(TableStructure, AnAddedFieldStartsBlankAndKeepsEveryOtherByteAndTag)
                 HasSubstr("CODE=3|NOM=Nom 3|LETTRAGE=AB|NOTES=note 3|VALNOMP=152.449"));
 }
 
+TEST(TableStructure, TheFirstMemoFieldComesWithItsMemoFile)
+{
+    ScratchFolder folder;
+    auto path = folder / "lot.dbf";
+    {
+        auto table = Table::create(path, {FieldInfo::numeric("CODE", 3)});
+        auto row = table.blank();
+        row.setInteger(0, 7);
+        table.append(row);
+        table.addField(FieldInfo::memo("NOTES"));
+        auto stored = table.read(1);
+        EXPECT_EQ(stored.view().memo(1), "");
+        stored.setMemo(1, "une note");
+        table.update(1, stored);
+    }
+    auto table = Table::open(path, OpenMode::Shared);
+    EXPECT_EQ(table.read(1).view().memo(1), "une note");
+    EXPECT_THAT(xbase::testing::dbfread(path), HasSubstr("CODE=7|NOTES=une note"));
+}
+
+TEST(TableStructure, ATableWhoseStructuralIndexIsMissingIsNotRestructured)
+{
+    ScratchFolder folder;
+    auto path = folder / "propr.dbf";
+    makeOwners(path);
+    std::filesystem::remove(folder / "propr.cdx");
+    auto table = Table::open(path, OpenMode::Exclusive);
+    for (const auto& change : std::vector<std::function<void()>>{
+             [&] { table.pack(); },
+             [&] { table.addField(FieldInfo::numeric("VALNOMP", 10, 3)); },
+             [&] { table.alterField("nom", FieldInfo::character("NOM", 30)); },
+         })
+        EXPECT_THAT(errorOf(change), HasSubstr("Index structurel (.cdx) absent"));
+    EXPECT_EQ(table.recordCount(), 6u) << "nothing packed";
+}
+
 TEST(TableStructure, AlteringAFieldConvertsItsValuesAndKeepsTheTagsThatReadIt)
 {
     ScratchFolder folder;
