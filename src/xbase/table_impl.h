@@ -45,6 +45,7 @@ enum class KeyKind
     Text,         ///< any text expression
     Number,       ///< a computed number
     NumberField,  ///< an N or F field alone: from its stored text
+    DoubleField,  ///< a B field alone: from its stored double, unrounded
     IntegerField, ///< an I field alone
     Date,
     Logical,

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace drf::xbase {
 
@@ -74,6 +75,8 @@ std::optional<KeyShape> shapeOf(const Expression& key, const Table& table)
                 return KeyShape{KeyKind::IntegerField, *field, integerKeyLength};
             if (type == FieldType::Numeric || type == FieldType::Float)
                 return KeyShape{KeyKind::NumberField, *field, numberKeyLength};
+            if (type == FieldType::Double)
+                return KeyShape{KeyKind::DoubleField, *field, numberKeyLength};
         }
     }
     RecordBuffer blank(table);
@@ -226,6 +229,13 @@ IndexKey plainKey(const BoundTag& tag, const RecordView& record)
         record.number(tag.field);
         throw fieldError("Valeur numérique illisible", record.table().fields()[tag.field].name,
                          record.table().impl().fileName);
+    case KeyKind::DoubleField: {
+        std::uint64_t bits = 0;
+        const auto raw = record.raw(tag.field);
+        for (std::size_t i = raw.size(); i-- > 0;) // stored little-endian
+            bits = bits << 8 | static_cast<unsigned char>(raw[i]);
+        return numberKey(std::bit_cast<double>(bits));
+    }
     case KeyKind::Text:
         if (tag.pieces.empty())
             break;

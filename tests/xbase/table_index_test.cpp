@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -227,4 +228,31 @@ TEST(TableIndex, AKeyJoinedFromFieldsIsTheOneTheExpressionGives)
     }
     EXPECT_EQ(xbase::testing::indexDump(folder / "lot.cdx", "JOINED", "char"),
               xbase::testing::indexDump(folder / "lot.cdx", "EVALUATED", "char"));
+}
+
+TEST(TableIndex, ADoubleFieldAloneIsKeyedByTheDoubleItStores)
+{
+    ScratchFolder folder;
+    auto path = folder / "mt.dbf";
+    {
+        auto table =
+            Table::create(path, {{.name = "MT", .type = FieldType::Double, .width = 8, .decimals = 2}});
+        auto row = table.blank();
+        table.append(row);
+    }
+    // Another program stores a double that six decimals cannot hold.
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        unsigned char header[10];
+        file.read(reinterpret_cast<char*>(header), sizeof header);
+        const auto bits = std::bit_cast<std::uint64_t>(1.23456789);
+        file.seekp(header[8] + header[9] * 256 + 1);
+        for (int i = 0; i < 8; ++i)
+            file.put(static_cast<char>(bits >> (8 * i) & 0xFF));
+    }
+    {
+        auto table = Table::open(path, OpenMode::Exclusive);
+        table.addTag({.name = "MT", .expression = "mt"});
+    }
+    EXPECT_THAT(xbase::testing::indexDump(folder / "mt.cdx", "MT", "num"), HasSubstr("1.23456789"));
 }
