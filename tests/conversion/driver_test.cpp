@@ -208,9 +208,11 @@ TEST(Conversion, LoanSchedulesAreNumberedAfterThoseThatTheRulesLeaveInTheCopy)
         tables::Binding<tables::Suppr> binding(rules, tables::layoutOf<tables::Suppr>(), {"table"});
         std::vector<std::uint32_t> loanRules;
         xbase::RecordReader reader(rules);
-        while (auto record = reader.next())
-            if (auto table = trim(binding.read(*record).table); table == "echeancier" || table == "annuite")
+        while (auto record = reader.next()) {
+            const auto rule = binding.read(*record);
+            if (auto table = trim(rule.table); table == "echeancier" || table == "annuite")
                 loanRules.push_back(record->recno());
+        }
         ASSERT_FALSE(loanRules.empty());
         rules.setDeleted(loanRules, true);
     }
