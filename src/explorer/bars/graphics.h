@@ -1,7 +1,8 @@
 #pragma once
-/// The pictures of the module's Graphics folder, by the names and numbers that the program and its
-/// metadata give them. "creer.bmp" is served by "creer.svg" when the folder has it, picture
-/// number n by "image<n>.svg"; no file gives no picture.
+/// The pictures of the module, by the names and numbers that the program and its metadata give
+/// them, found as every file named without a folder (its Graphics folder holds them). "creer.bmp"
+/// is served by "creer.svg" when there is one, picture number n by "image<n>.svg"; no file gives
+/// no picture.
 
 #include "tables/installation.h"
 
