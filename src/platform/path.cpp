@@ -60,6 +60,15 @@ std::optional<fs::path> findNoCase(const fs::path& folder, std::string_view name
     return firstCaseBlindMatch(folder, name);
 }
 
+std::optional<fs::path> findFileNoCase(const fs::path& folder, std::string_view name)
+{
+    std::optional<fs::path> found = findNoCase(folder, name);
+    std::error_code error;
+    if (!found || fs::is_directory(*found, error))
+        return std::nullopt;
+    return found;
+}
+
 std::optional<fs::path> resolveNoCase(const fs::path& folder, const fs::path& relative)
 {
     if (entryExists(folder / relative))

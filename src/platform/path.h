@@ -20,6 +20,9 @@ std::filesystem::path hostPath(std::string_view text);
 /// The entry `name` of `folder` (file or folder) whatever its case; the exact spelling wins when
 /// several entries differ only in case. Nothing when there is none or the folder cannot be read.
 std::optional<std::filesystem::path> findNoCase(const std::filesystem::path& folder, std::string_view name);
+/// The same for a file: a folder of that name does not count.
+std::optional<std::filesystem::path> findFileNoCase(const std::filesystem::path& folder,
+                                                    std::string_view name);
 /// `relative` inside `folder`, each of its components found whatever its case; `folder` is taken as
 /// it is spelt.
 std::optional<std::filesystem::path> resolveNoCase(const std::filesystem::path& folder,

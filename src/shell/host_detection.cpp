@@ -65,16 +65,6 @@ fs::path climbOutOf(const fs::path& folder, std::span<const std::string_view> na
     return inside ? folder.parent_path() : folder;
 }
 
-/// The file `name` of `folder` whatever its case; a folder of that name does not count.
-std::optional<fs::path> findFile(const fs::path& folder, std::string_view name)
-{
-    std::optional<fs::path> found = platform::findNoCase(folder, name);
-    std::error_code error;
-    if (!found || fs::is_directory(*found, error))
-        return std::nullopt;
-    return found;
-}
-
 /// The sub-folder `name` of `folder` as it is spelt on disk, or as given when it does not exist.
 fs::path subFolder(const fs::path& folder, std::string_view name)
 {
@@ -107,7 +97,7 @@ bool findExecutableBeside(Installation& installation)
     std::optional<fs::path> last;
     HostRelease release = HostRelease::V40;
     for (const HostExecutable& executable : executablesBeside)
-        if (auto found = findFile(installation.vpathinit, executable.name)) {
+        if (auto found = platform::findFileNoCase(installation.vpathinit, executable.name)) {
             last = found;
             release = executable.release;
         }
@@ -121,7 +111,7 @@ bool findExecutableBeside(Installation& installation)
 /// A release-3.5 host, whose data the module keeps converted in folders of its own.
 bool findOldestRelease(Installation& installation)
 {
-    if (!findFile(installation.vpathinit, oldestReleaseExecutable))
+    if (!platform::findFileNoCase(installation.vpathinit, oldestReleaseExecutable))
         return false;
     installation.versionvelm = HostRelease::V35;
     installation.velmdata = subFolder(installation.velmdrf, "Data");
@@ -138,7 +128,8 @@ bool findHostSubFolder(Installation& installation)
         std::optional<fs::path> folder = platform::findNoCase(installation.vpathinit, host.name);
         if (!folder)
             continue;
-        std::optional<fs::path> executable = findFile(*folder, std::string(host.name) + ".exe");
+        std::optional<fs::path> executable =
+            platform::findFileNoCase(*folder, std::string(host.name) + ".exe");
         if (!executable)
             continue;
         useHostFolder(installation, *folder, host.release);
@@ -248,7 +239,7 @@ std::string hostFolderTitle(const Installation& installation)
 
 bool holdsVelm41(const fs::path& folder)
 {
-    return findFile(folder, hostSearchExecutable).has_value();
+    return platform::findFileNoCase(folder, hostSearchExecutable).has_value();
 }
 
 std::string vPathInitValue(const fs::path& folder)

@@ -17,16 +17,6 @@ constexpr std::pair<HostRelease, std::string_view> releaseCodes[] = {
 constexpr std::string_view searchedSubFolders[] = {"DATA",  "Documentation", "Graphics", "FORMS",
                                                    "PROGS", "MENUS",         "LIBS",     "REPORTS"};
 
-/// The file `name` of `folder` whatever its case; a folder of that name does not count.
-std::optional<std::filesystem::path> fileIn(const std::filesystem::path& folder, std::string_view name)
-{
-    auto found = platform::findNoCase(folder, name);
-    std::error_code error;
-    if (!found || std::filesystem::is_directory(*found, error))
-        return std::nullopt;
-    return found;
-}
-
 } // namespace
 
 std::string_view releaseCode(HostRelease release)
@@ -76,11 +66,11 @@ bool Installation::acceptsRelease() const
 std::optional<std::filesystem::path> findModuleFile(const std::filesystem::path& moduleFolder,
                                                     std::string_view name)
 {
-    if (auto found = fileIn(moduleFolder, name))
+    if (auto found = platform::findFileNoCase(moduleFolder, name))
         return found;
     for (std::string_view folderName : searchedSubFolders)
         if (auto folder = platform::findNoCase(moduleFolder, folderName))
-            if (auto found = fileIn(*folder, name))
+            if (auto found = platform::findFileNoCase(*folder, name))
                 return found;
     return std::nullopt;
 }
