@@ -176,11 +176,6 @@ std::optional<int> digitsOf(std::string_view text)
     return value;
 }
 
-bool isMemoType(FieldType type)
-{
-    return type == FieldType::Memo || type == FieldType::General || type == FieldType::Blob;
-}
-
 constexpr auto powersOfTen = [] {
     std::array<std::uint64_t, 20> powers{};
     powers[0] = 1;
@@ -347,7 +342,7 @@ std::string_view RecordView::textView(int field) const
 std::string RecordView::text(int field) const
 {
     const auto& f = fieldAt(*table_, field);
-    if (isMemoType(f.type))
+    if (isMemoField(f))
         return memo(field);
     if (f.type == FieldType::Varbinary)
         return std::string(textView(field));
@@ -445,7 +440,7 @@ bool RecordView::isNull(int field) const
 std::uint32_t RecordView::memoBlock(int field) const
 {
     const auto& f = fieldAt(*table_, field);
-    if (!isMemoType(f.type))
+    if (!isMemoField(f))
         throw fieldFault(*table_, field, "Le champ n'est pas un mémo");
     auto bytes = bytes_.substr(f.offset, f.width);
     if (f.width == 4)
@@ -640,7 +635,7 @@ void RecordBuffer::setLogical(int field, bool value)
 void RecordBuffer::setMemo(int field, std::string_view utf8)
 {
     const auto& f = fieldAt(*table_, field);
-    if (!isMemoType(f.type))
+    if (!isMemoField(f))
         throw fieldFault(*table_, field, "Le champ n'est pas un mémo");
     clearNull(field);
     std::string stored = f.type == FieldType::Memo && !f.binary ? toCp1252(utf8) : std::string(utf8);
@@ -661,7 +656,7 @@ void RecordBuffer::setNull(int field)
         throw fieldFault(*table_, field, "Le champ n'accepte pas de valeur nulle");
     bool zeros = !(f.type == FieldType::Character || f.type == FieldType::Numeric ||
                    f.type == FieldType::Float || f.type == FieldType::Date || f.type == FieldType::Logical ||
-                   f.type == FieldType::Varchar || (isMemoType(f.type) && f.width == 10));
+                   f.type == FieldType::Varchar || (isMemoField(f) && f.width == 10));
     std::fill_n(bytes_.begin() + f.offset, f.width, zeros ? '\0' : ' ');
     std::erase_if(pendingMemos_, [&](const auto& memo) { return memo.first == field; });
     setFlagBit(bytes_, layout.fields[layout.nullFlags].offset, bit, true);
